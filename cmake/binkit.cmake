@@ -1,0 +1,78 @@
+include(GNUInstallDirs)
+include(CMakePackageConfigHelpers)
+
+set(BINKIT_ROOT ${CMAKE_CURRENT_LIST_DIR}/..)
+
+function(binkit_compile_options target scope)
+  if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+    target_compile_options(${target} ${scope} -Wall -Wextra -Wpedantic)
+    if(BINKIT_WERROR)
+      target_compile_options(${target} ${scope} -Werror)
+    endif()
+  endif()
+endfunction()
+
+if(BINKIT_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# binkit_library(NAME <target> [SOURCES ...] [DEPS ...] [SYSTEM_LIBS ...])
+# One library per folder: headers and sources side by side, include root = repository root.
+function(binkit_library)
+  cmake_parse_arguments(ARG "" "NAME" "SOURCES;DEPS;SYSTEM_LIBS" ${ARGN})
+  file(RELATIVE_PATH rel ${BINKIT_ROOT} ${CMAKE_CURRENT_SOURCE_DIR})
+  if(ARG_SOURCES)
+    add_library(${ARG_NAME} ${ARG_SOURCES})
+    set(scope PUBLIC)
+    binkit_compile_options(${ARG_NAME} PRIVATE)
+  else()
+    add_library(${ARG_NAME} INTERFACE)
+    set(scope INTERFACE)
+  endif()
+  add_library(binkit::${ARG_NAME} ALIAS ${ARG_NAME})
+  target_compile_features(${ARG_NAME} ${scope} cxx_std_20)
+  target_include_directories(${ARG_NAME} ${scope}
+    $<BUILD_INTERFACE:${BINKIT_ROOT}>
+    $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
+  foreach(dep IN LISTS ARG_DEPS)
+    target_link_libraries(${ARG_NAME} ${scope} binkit::${dep})
+  endforeach()
+  if(ARG_SYSTEM_LIBS)
+    target_link_libraries(${ARG_NAME} ${scope} ${ARG_SYSTEM_LIBS})
+  endif()
+  set_target_properties(${ARG_NAME} PROPERTIES EXPORT_NAME ${ARG_NAME} POSITION_INDEPENDENT_CODE ON)
+  install(TARGETS ${ARG_NAME} EXPORT binkitTargets
+    ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+    LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+    INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+  install(DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/${rel}
+    FILES_MATCHING PATTERN "*.h"
+    PATTERN "tests" EXCLUDE)
+endfunction()
+
+# binkit_test(NAME <exe> SOURCES ... DEPS ...): one GoogleTest program, registered with CTest.
+function(binkit_test)
+  if(NOT BINKIT_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "NAME" "SOURCES;DEPS" ${ARGN})
+  add_executable(${ARG_NAME} ${ARG_SOURCES})
+  binkit_compile_options(${ARG_NAME} PRIVATE)
+  foreach(dep IN LISTS ARG_DEPS)
+    target_link_libraries(${ARG_NAME} PRIVATE binkit::${dep})
+  endforeach()
+  target_link_libraries(${ARG_NAME} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock)
+  add_test(NAME ${ARG_NAME} COMMAND ${ARG_NAME})
+endfunction()
+
+function(binkit_install_package)
+  install(EXPORT binkitTargets NAMESPACE binkit:: DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/binkit)
+  configure_package_config_file(${BINKIT_ROOT}/cmake/binkitConfig.cmake.in
+    ${CMAKE_CURRENT_BINARY_DIR}/binkitConfig.cmake
+    INSTALL_DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/binkit)
+  write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/binkitConfigVersion.cmake
+    COMPATIBILITY SameMinorVersion)
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/binkitConfig.cmake ${CMAKE_CURRENT_BINARY_DIR}/binkitConfigVersion.cmake
+    DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/binkit)
+endfunction()

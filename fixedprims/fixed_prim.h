@@ -1,0 +1,60 @@
+#pragma once
+// A fixed-size primitive: how many bytes one value takes and how to store them at an address the
+// builder has reserved. The write operation is part of the type, so a builder loop over a
+// primitive inlines it.
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+
+namespace fixedprims {
+
+template <class T> using WriteOperation = void (*)(T, std::uint8_t*) noexcept;
+
+template <class T, std::size_t Width, WriteOperation<T> Write> struct FixedPrim {
+  using value_type = T;
+  static constexpr std::size_t width = Width;
+  static constexpr WriteOperation<T> writeOperation = Write;
+  static void write(T value, std::uint8_t* out) noexcept { Write(value, out); }
+};
+
+enum class ByteOrder { Big, Little, Host };
+
+namespace detail {
+
+template <class T>
+using Bits = std::conditional_t<sizeof(T) == 1, std::uint8_t,
+             std::conditional_t<sizeof(T) == 2, std::uint16_t,
+             std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>>>;
+
+template <class U> constexpr U byteSwap(U v) noexcept {
+  if constexpr (sizeof(U) == 1) return v;
+  else if constexpr (sizeof(U) == 2) return __builtin_bswap16(v);
+  else if constexpr (sizeof(U) == 4) return __builtin_bswap32(v);
+  else return __builtin_bswap64(v);
+}
+
+constexpr bool swapsFor(ByteOrder order) noexcept {
+  switch (order) {
+  case ByteOrder::Big: return std::endian::native == std::endian::little;
+  case ByteOrder::Little: return std::endian::native == std::endian::big;
+  case ByteOrder::Host: return false;
+  }
+  return false;
+}
+
+// Stores the value's bit pattern (floats unchanged, NaN payloads and signed zeros kept) in the
+// given byte order. The copy is a single store at any alignment.
+template <class T, ByteOrder Order> void writeOrdered(T value, std::uint8_t* out) noexcept {
+  auto bits = std::bit_cast<Bits<T>>(value);
+  if constexpr (swapsFor(Order)) bits = byteSwap(bits);
+  std::memcpy(out, &bits, sizeof bits);
+}
+
+template <class T, ByteOrder Order>
+using Ordered = FixedPrim<T, sizeof(T), &writeOrdered<T, Order>>;
+
+} // namespace detail
+} // namespace fixedprims

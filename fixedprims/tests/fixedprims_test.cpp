@@ -1,0 +1,156 @@
+#include "fixedprims/fixedprims.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+template <class Prim> Bytes written(const Prim&, typename Prim::value_type value) {
+  Bytes out(Prim::width);
+  Prim::write(value, out.data());
+  return out;
+}
+
+struct Example {
+  const char* name;
+  Bytes actual;
+  Bytes expected;
+};
+
+class FixedPrimExamples : public testing::TestWithParam<Example> {};
+
+TEST_P(FixedPrimExamples, WritesExactBytes) { EXPECT_EQ(GetParam().actual, GetParam().expected); }
+
+using namespace fixedprims;
+constexpr bool little = std::endian::native == std::endian::little;
+Bytes hostOrder(Bytes le) {
+  if (!little) std::reverse(le.begin(), le.end());
+  return le;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FixedPrimExamples,
+    testing::Values(
+        Example{"word8", written(word8, 255), {0xFF}},
+        Example{"int8", written(int8, -1), {0xFF}},
+        Example{"word32BE", written(word32BE, 0x11223344), {0x11, 0x22, 0x33, 0x44}},
+        Example{"word32LE", written(word32LE, 0x11223344), {0x44, 0x33, 0x22, 0x11}},
+        Example{"word32Host", written(word32Host, 0x11223344), hostOrder({0x44, 0x33, 0x22, 0x11})},
+        Example{"int16BE", written(int16BE, -2), {0xFF, 0xFE}},
+        Example{"int16LE", written(int16LE, -2), {0xFE, 0xFF}},
+        Example{"word16BE", written(word16BE, 0x0102), {0x01, 0x02}},
+        Example{"word16LE", written(word16LE, 0x0102), {0x02, 0x01}},
+        Example{"int32BE", written(int32BE, -2), {0xFF, 0xFF, 0xFF, 0xFE}},
+        Example{"int32LE", written(int32LE, -2), {0xFE, 0xFF, 0xFF, 0xFF}},
+        Example{"word64BE", written(word64BE, 0x0102030405060708), {1, 2, 3, 4, 5, 6, 7, 8}},
+        Example{"word64LE", written(word64LE, 0x0102030405060708), {8, 7, 6, 5, 4, 3, 2, 1}},
+        Example{"int64BE", written(int64BE, -2), {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFE}},
+        Example{"int64LE", written(int64LE, -2), {0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},
+        Example{"intHost", written(intHost, -1), {0xFF, 0xFF, 0xFF, 0xFF}},
+        Example{"wordHost", written(wordHost, 0x11223344), hostOrder({0x44, 0x33, 0x22, 0x11})},
+        Example{"floatBE", written(floatBE, 1.0f), {0x3F, 0x80, 0x00, 0x00}},
+        Example{"floatLE", written(floatLE, 1.0f), {0x00, 0x00, 0x80, 0x3F}},
+        Example{"floatHost", written(floatHost, 1.0f), hostOrder({0x00, 0x00, 0x80, 0x3F})},
+        Example{"doubleBE", written(doubleBE, -0.0), {0x80, 0, 0, 0, 0, 0, 0, 0}},
+        Example{"doubleLE", written(doubleLE, -0.0), {0, 0, 0, 0, 0, 0, 0, 0x80}},
+        Example{"doubleHost", written(doubleHost, -0.0), hostOrder({0, 0, 0, 0, 0, 0, 0, 0x80})},
+        Example{"floatBE NaN payload", written(floatBE, std::bit_cast<float>(0x7FA00001u)), {0x7F, 0xA0, 0x00, 0x01}},
+        Example{"doubleLE NaN payload", written(doubleLE, std::bit_cast<double>(0xFFF0000000000ABCull)),
+                {0xBC, 0x0A, 0, 0, 0, 0, 0xF0, 0xFF}},
+        Example{"floatLE -0", written(floatLE, -0.0f), {0, 0, 0, 0x80}}),
+    [](const testing::TestParamInfo<Example>& info) {
+      std::string name = info.param.name;
+      for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+      return name;
+    });
+
+TEST(FixedPrims, WidthsAreFixed) {
+  EXPECT_EQ(word8.width, 1u);
+  EXPECT_EQ(int8.width, 1u);
+  EXPECT_EQ(int16Host.width, 2u);
+  EXPECT_EQ(wordHost.width, 4u);
+  EXPECT_EQ(intHost.width, 4u);
+  EXPECT_EQ(floatHost.width, 4u);
+  EXPECT_EQ(int64Host.width, 8u);
+  EXPECT_EQ(doubleHost.width, 8u);
+}
+
+TEST(FixedPrims, UnsignedLittleEndianSharesHostOperation) {
+  EXPECT_EQ(word16LE.writeOperation, word16Host.writeOperation);
+  EXPECT_EQ(word32LE.writeOperation, word32Host.writeOperation);
+  EXPECT_EQ(word64LE.writeOperation, word64Host.writeOperation);
+  // The signed ones and the machine word have operations of their own.
+  EXPECT_NE(reinterpret_cast<void*>(int16LE.writeOperation), reinterpret_cast<void*>(int16Host.writeOperation));
+  EXPECT_NE(reinterpret_cast<void*>(int32LE.writeOperation), reinterpret_cast<void*>(int32Host.writeOperation));
+  EXPECT_NE(reinterpret_cast<void*>(int64LE.writeOperation), reinterpret_cast<void*>(int64Host.writeOperation));
+  EXPECT_NE(reinterpret_cast<void*>(wordHost.writeOperation), reinterpret_cast<void*>(word32Host.writeOperation));
+  EXPECT_NE(reinterpret_cast<void*>(intHost.writeOperation), reinterpret_cast<void*>(int32Host.writeOperation));
+}
+
+// Same bytes at every residue modulo the width, and neither neighbour touched.
+template <class Prim> void checkEveryAlignment(const Prim& prim, typename Prim::value_type value) {
+  constexpr std::size_t w = Prim::width;
+  const Bytes reference = written(prim, value);
+  alignas(16) std::array<std::uint8_t, 32> area{};
+  for (std::size_t offset = 1; offset <= w + 1; ++offset) {
+    area.fill(0xA5);
+    Prim::write(value, area.data() + offset);
+    EXPECT_EQ(area[offset - 1], 0xA5) << "byte before, offset " << offset;
+    EXPECT_EQ(area[offset + w], 0xA5) << "byte after, offset " << offset;
+    EXPECT_EQ(Bytes(area.begin() + static_cast<std::ptrdiff_t>(offset), area.begin() + static_cast<std::ptrdiff_t>(offset + w)),
+              reference)
+        << "offset " << offset;
+  }
+}
+
+TEST(FixedPrims, EveryAlignmentGivesTheSameBytesAndLeavesNeighbours) {
+  checkEveryAlignment(word8, 0x5A);
+  checkEveryAlignment(int8, -7);
+  checkEveryAlignment(word16BE, 0xBEEF);
+  checkEveryAlignment(word16LE, 0xBEEF);
+  checkEveryAlignment(int16BE, -300);
+  checkEveryAlignment(int16LE, -300);
+  checkEveryAlignment(int16Host, -300);
+  checkEveryAlignment(word32BE, 0xDEADBEEF);
+  checkEveryAlignment(word32Host, 0xDEADBEEF);
+  checkEveryAlignment(int32BE, -123456);
+  checkEveryAlignment(int32LE, -123456);
+  checkEveryAlignment(int32Host, -123456);
+  checkEveryAlignment(wordHost, 0xCAFEBABE);
+  checkEveryAlignment(intHost, -1);
+  checkEveryAlignment(word64BE, 0x0123456789ABCDEF);
+  checkEveryAlignment(word64Host, 0x0123456789ABCDEF);
+  checkEveryAlignment(int64BE, -1234567890123);
+  checkEveryAlignment(int64LE, -1234567890123);
+  checkEveryAlignment(int64Host, -1234567890123);
+  checkEveryAlignment(floatBE, -1.5f);
+  checkEveryAlignment(floatLE, std::numeric_limits<float>::infinity());
+  checkEveryAlignment(floatHost, 3.25f);
+  checkEveryAlignment(doubleBE, -0.0);
+  checkEveryAlignment(doubleLE, 1e300);
+  checkEveryAlignment(doubleHost, std::numeric_limits<double>::quiet_NaN());
+}
+
+TEST(FixedPrims, SignednessNeverChangesBytes) {
+  EXPECT_EQ(written(int32BE, -1), written(word32BE, 0xFFFFFFFFu));
+  EXPECT_EQ(written(int64LE, std::numeric_limits<std::int64_t>::min()), written(word64LE, 0x8000000000000000ull));
+  EXPECT_EQ(written(int16Host, -32768), written(word16Host, 0x8000));
+}
+
+TEST(FixedPrims, ConstantsAreUsableAtCompileTime) {
+  static_assert(word64BE.width == 8);
+  static_assert(std::is_empty_v<decltype(word64BE)>);
+}
+
+} // namespace

@@ -1,0 +1,65 @@
+#include "platform/base/binary_file.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/base/errors.h"
+
+namespace platform::base {
+
+BinaryFile::BinaryFile(const std::filesystem::path& path, FileMode mode) : name_(path.string()) {
+  const int flags = mode == FileMode::Read ? O_RDONLY : (O_WRONLY | O_CREAT | O_TRUNC);
+  do {
+    fd_ = ::open(name_.c_str(), flags | O_CLOEXEC, 0666);
+  } while (fd_ < 0 && errno == EINTR);
+  if (fd_ < 0) throw IOError::fromErrno(errno, "openBinaryFile", name_);
+  struct stat info{};
+  if (::fstat(fd_, &info) == 0 && S_ISDIR(info.st_mode)) {
+    ::close(fd_);
+    fd_ = -1;
+    throw IOError(IOErrorKind::InappropriateType, "openBinaryFile", "is a directory", name_);
+  }
+}
+
+BinaryFile::~BinaryFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+std::size_t BinaryFile::readSome(std::span<std::uint8_t> buffer) {
+  for (;;) {
+    const ssize_t got = ::read(fd_, buffer.data(), buffer.size());
+    if (got >= 0) return static_cast<std::size_t>(got);
+    if (errno != EINTR) throw IOError::fromErrno(errno, "hGetSome", name_);
+  }
+}
+
+std::size_t BinaryFile::readFully(std::span<std::uint8_t> buffer) {
+  std::size_t total = 0;
+  while (total < buffer.size()) {
+    const std::size_t got = readSome(buffer.subspan(total));
+    if (got == 0) break;
+    total += got;
+  }
+  return total;
+}
+
+void BinaryFile::writeAll(std::span<const std::uint8_t> bytes) {
+  while (!bytes.empty()) {
+    const ssize_t put = ::write(fd_, bytes.data(), bytes.size());
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      throw IOError::fromErrno(errno, "hPutBuf", name_);
+    }
+    bytes = bytes.subspan(static_cast<std::size_t>(put));
+  }
+}
+
+std::int64_t BinaryFile::size() const {
+  struct stat info{};
+  if (::fstat(fd_, &info) != 0) throw IOError::fromErrno(errno, "hFileSize", name_);
+  return static_cast<std::int64_t>(info.st_size);
+}
+
+} // namespace platform::base

@@ -1,0 +1,43 @@
+#pragma once
+// A file opened in binary mode for the span of one call: opened by the constructor, closed by the
+// destructor, whatever way the call leaves. Every failure is an IOError naming the file.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+
+namespace platform::base {
+
+enum class FileMode { Read, Write };
+
+class BinaryFile {
+public:
+  BinaryFile(const std::filesystem::path& path, FileMode mode);
+  ~BinaryFile();
+  BinaryFile(const BinaryFile&) = delete;
+  BinaryFile& operator=(const BinaryFile&) = delete;
+
+  // Reads up to `buffer.size()` bytes; returns how many were read, 0 at end of file.
+  std::size_t readSome(std::span<std::uint8_t> buffer);
+  // Reads until `buffer` is full or the file ends; returns how many were read.
+  std::size_t readFully(std::span<std::uint8_t> buffer);
+  void writeAll(std::span<const std::uint8_t> bytes);
+  // The file's size in bytes.
+  std::int64_t size() const;
+  const std::string& name() const noexcept { return name_; }
+
+private:
+  int fd_ = -1;
+  std::string name_;
+};
+
+// Opens `path`, runs `body(file)` and closes the file on return or exception.
+template <class Body>
+decltype(auto) withBinaryFile(const std::filesystem::path& path, FileMode mode, Body&& body) {
+  BinaryFile file(path, mode);
+  return std::forward<Body>(body)(file);
+}
+
+} // namespace platform::base

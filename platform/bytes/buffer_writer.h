@@ -1,0 +1,75 @@
+#pragma once
+// The builder protocol. A writer holds a free range (current, end) and a driver. A step that stores
+// N bytes first calls ensure(N); when fewer than N bytes are free (a negative free space counts as
+// full) the driver is told "buffer full: N bytes needed, at this position" and hands back a range
+// with at least N free bytes. The step then stores without testing again.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "platform/bytes/byte_string.h"
+
+namespace platform::bytes {
+
+struct BufferRange {
+  Byte* current = nullptr;
+  Byte* end = nullptr;
+  std::ptrdiff_t free() const noexcept { return end - current; }
+};
+
+class BufferDriver {
+public:
+  virtual ~BufferDriver() = default;
+  // The bytes before `position` are final. Returns a range with at least `needed` free bytes.
+  virtual BufferRange bufferFull(std::size_t needed, Byte* position) = 0;
+};
+
+class BufferWriter {
+public:
+  BufferWriter(BufferDriver& driver, BufferRange range) noexcept : driver_(&driver), range_(range) {}
+
+  void ensure(std::size_t needed) {
+    if (range_.free() < static_cast<std::ptrdiff_t>(needed)) [[unlikely]]
+      range_ = driver_->bufferFull(needed, range_.current);
+  }
+  Byte* position() const noexcept { return range_.current; }
+  BufferRange range() const noexcept { return range_; }
+  void advance(std::size_t n) noexcept { range_.current += n; }
+  // Moves the position to `p`, which lies in the current range.
+  void seek(Byte* p) noexcept { range_.current = p; }
+
+  void writeByte(Byte b) {
+    ensure(1);
+    *range_.current++ = b;
+  }
+  // Stores a primitive record's value: one ensure, one store.
+  template <class Prim> void write(const Prim&, typename Prim::value_type value) {
+    ensure(Prim::width);
+    Prim::write(value, range_.current);
+    range_.current += Prim::width;
+  }
+  // Copies a run of bytes, in pieces when it spans buffers.
+  void writeBytes(const Byte* bytes, std::size_t n) {
+    for (;;) {
+      const std::size_t room = range_.free() > 0 ? static_cast<std::size_t>(range_.free()) : 0;
+      if (room >= n) {
+        if (n != 0) std::memcpy(range_.current, bytes, n);
+        range_.current += n;
+        return;
+      }
+      if (room != 0) std::memcpy(range_.current, bytes, room);
+      range_.current += room;
+      bytes += room;
+      n -= room;
+      range_ = driver_->bufferFull(1, range_.current);
+    }
+  }
+  void writeBytes(std::span<const Byte> bytes) { writeBytes(bytes.data(), bytes.size()); }
+
+private:
+  BufferDriver* driver_;
+  BufferRange range_;
+};
+
+} // namespace platform::bytes

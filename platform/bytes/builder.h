@@ -1,0 +1,69 @@
+#pragma once
+// A Builder is a value that, run on a writer, appends bytes. Builders compose with `+` and can be
+// run any number of times, giving the same bytes each time.
+
+#include <functional>
+#include <memory>
+#include <span>
+#include <utility>
+#include <vector>
+
+#include "platform/bytes/buffer_writer.h"
+
+namespace platform::bytes {
+
+class Builder {
+public:
+  using Step = std::function<void(BufferWriter&)>;
+
+  Builder() = default;
+  explicit Builder(Step step) { steps_.push_back(std::make_shared<const Step>(std::move(step))); }
+
+  void run(BufferWriter& writer) const {
+    for (const auto& step : steps_) (*step)(writer);
+  }
+  bool empty() const noexcept { return steps_.empty(); }
+
+  Builder& operator+=(const Builder& next) {
+    steps_.insert(steps_.end(), next.steps_.begin(), next.steps_.end());
+    return *this;
+  }
+  friend Builder operator+(Builder first, const Builder& second) { return first += second; }
+
+private:
+  std::vector<std::shared_ptr<const Step>> steps_;
+};
+
+// One value through a fixed-size primitive.
+template <class Prim> Builder primFixed(const Prim& prim, typename Prim::value_type value) {
+  return Builder([prim, value](BufferWriter& w) { w.write(prim, value); });
+}
+
+// Writes each value through a fixed-size primitive, filling each buffer with one space test.
+template <class Prim>
+void writePrimitives(BufferWriter& w, const Prim&, std::span<const typename Prim::value_type> values) {
+  constexpr std::size_t width = Prim::width;
+  while (!values.empty()) {
+    w.ensure(width);
+    const std::size_t fit = std::min(values.size(), static_cast<std::size_t>(w.range().free()) / width);
+    Byte* out = w.position();
+    for (std::size_t i = 0; i < fit; ++i) Prim::write(values[i], out + i * width);
+    w.advance(fit * width);
+    values = values.subspan(fit);
+  }
+}
+
+// A list of values through a fixed-size primitive; the builder owns a copy of the values.
+template <class Prim>
+Builder primMapVector(const Prim& prim, std::vector<typename Prim::value_type> values) {
+  auto shared = std::make_shared<const std::vector<typename Prim::value_type>>(std::move(values));
+  return Builder([prim, shared](BufferWriter& w) {
+    writePrimitives(w, prim, std::span<const typename Prim::value_type>(*shared));
+  });
+}
+
+inline Builder byteStringBuilder(ByteString bytes) {
+  return Builder([bytes = std::move(bytes)](BufferWriter& w) { w.writeBytes(bytes.span()); });
+}
+
+} // namespace platform::bytes

@@ -1,0 +1,104 @@
+#include "platform/bytes/bytes.h"
+
+#include <numeric>
+
+#include <gtest/gtest.h>
+
+#include "fixedprims/fixedprims.h"
+
+namespace {
+
+using namespace platform::bytes;
+
+// A driver that only records; the test decides the ranges it returns.
+struct RecordingDriver final : BufferDriver {
+  std::vector<std::pair<std::size_t, Byte*>> calls;
+  std::vector<Byte> spare = std::vector<Byte>(64);
+  BufferRange bufferFull(std::size_t needed, Byte* position) override {
+    calls.emplace_back(needed, position);
+    return {spare.data(), spare.data() + spare.size()};
+  }
+};
+
+TEST(BufferWriter, ExactlyNFreeBytesStoresInPlace) {
+  RecordingDriver driver;
+  std::array<Byte, 8> area{};
+  BufferWriter w(driver, {area.data(), area.data() + 8});
+  w.write(fixedprims::word64BE, 0x0102030405060708);
+  EXPECT_TRUE(driver.calls.empty());
+  EXPECT_EQ(w.position(), area.data() + 8);
+  EXPECT_EQ(area[0], 1);
+  EXPECT_EQ(area[7], 8);
+}
+
+TEST(BufferWriter, OneByteShortAsksForNAtTheUnchangedPosition) {
+  RecordingDriver driver;
+  std::array<Byte, 8> area{};
+  BufferWriter w(driver, {area.data(), area.data() + 7});
+  w.write(fixedprims::word64BE, 0x0102030405060708);
+  ASSERT_EQ(driver.calls.size(), 1u);
+  EXPECT_EQ(driver.calls[0].first, 8u);
+  EXPECT_EQ(driver.calls[0].second, area.data());
+  EXPECT_EQ(area[0], 0) << "nothing stored in the short buffer";
+  EXPECT_EQ(driver.spare[0], 1);
+}
+
+TEST(BufferWriter, NegativeFreeSpaceCountsAsFull) {
+  RecordingDriver driver;
+  std::array<Byte, 8> area{};
+  BufferWriter w(driver, {area.data() + 4, area.data() + 2});
+  w.ensure(0);
+  ASSERT_EQ(driver.calls.size(), 1u);
+  EXPECT_EQ(driver.calls[0].first, 0u);
+  EXPECT_EQ(driver.calls[0].second, area.data() + 4);
+}
+
+Builder sampleBuilder() {
+  std::vector<std::uint32_t> words(100);
+  std::iota(words.begin(), words.end(), 0xA0B0C000u);
+  std::vector<Byte> run(300);
+  std::iota(run.begin(), run.end(), Byte{0});
+  return primFixed(fixedprims::word8, 7) + primMapVector(fixedprims::word32BE, words) +
+         primFixed(fixedprims::doubleLE, 2.5) + byteStringBuilder(ByteString(std::span<const Byte>(run))) +
+         primFixed(fixedprims::int16BE, -2);
+}
+
+TEST(Builder, BytesDoNotDependOnTheBufferSchedule) {
+  const Builder builder = sampleBuilder();
+  const LazyByteString reference = toLazyByteString(builder);
+  EXPECT_EQ(reference.size(), 1u + 400 + 8 + 300 + 2);
+  const std::vector<std::vector<std::size_t>> schedules = {
+      {1}, {2}, {3}, {7}, {8}, {9}, {1, 8}, {5, 1, 13}, {4096}, {0, 1}};
+  for (const auto& schedule : schedules) {
+    const ScheduledRun run = runScheduled(schedule, builder);
+    EXPECT_EQ(run.bytes, reference) << "schedule starting " << schedule.front();
+    for (const auto& request : run.requests) EXPECT_LE(request.position, reference.size());
+  }
+}
+
+TEST(Builder, RequestsNameTheWidthAndThePosition) {
+  const Builder builder = primFixed(fixedprims::word8, 1) + primFixed(fixedprims::word64BE, 2) +
+                          primFixed(fixedprims::word32LE, 3);
+  const ScheduledRun run = runScheduled({1}, builder);
+  const std::vector<BufferRequest> expected = {{8, 1}, {4, 9}};
+  EXPECT_EQ(run.requests, expected);
+  EXPECT_EQ(run.bytes.toStrict(), (ByteString{1, 0, 0, 0, 0, 0, 0, 0, 2, 3, 0, 0, 0}));
+}
+
+TEST(Builder, RunsTwiceWithTheSameBytes) {
+  const Builder builder = sampleBuilder();
+  EXPECT_EQ(toLazyByteString(builder), toLazyByteString(builder));
+  EXPECT_TRUE(toLazyByteString(Builder()).empty());
+}
+
+TEST(Builder, ChunksAreSmallFirstThenDefault) {
+  std::vector<std::uint64_t> values(20000, 0x1122334455667788ull);
+  const LazyByteString out = toLazyByteString(primMapVector(fixedprims::word64Host, values));
+  ASSERT_GE(out.chunks().size(), 3u);
+  EXPECT_LE(out.chunks()[0].size(), smallChunkSize);
+  EXPECT_GT(out.chunks()[1].size(), smallChunkSize);
+  EXPECT_LE(out.chunks()[1].size(), defaultChunkSize);
+  EXPECT_EQ(out.size(), values.size() * 8);
+}
+
+} // namespace

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Installs the dependencies, builds under the dev and asan presets, runs every test in both, and
+# builds a consumer project against the installed package.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+for preset in dev asan; do
+  cmake --preset "$preset"
+  cmake --build --preset "$preset"
+  ctest --preset "$preset"
+done
+scripts/consumer-test.sh
