@@ -9,6 +9,10 @@ function(binkit_compile_options target scope)
     if(BINKIT_WERROR)
       target_compile_options(${target} ${scope} -Werror)
     endif()
+    # GCC's flow analysis reports false uninitialised uses in sanitizer-instrumented code.
+    if(BINKIT_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${target} ${scope} -Wno-maybe-uninitialized)
+    endif()
   endif()
 endfunction()
 
