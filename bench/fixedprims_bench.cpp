@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fixedprims/fixedprims.h"
+#include "platform/base/byte_order.h"
 #include "platform/bytes/bytes.h"
 
 namespace {
@@ -40,7 +41,7 @@ template <class T> void BM_PlainLoop(benchmark::State& state) {
   for (auto _ : state) {
     std::uint8_t* p = out.data();
     for (T x : v) {
-      auto bits = fixedprims::detail::byteSwap(static_cast<fixedprims::detail::Bits<T>>(x));
+      auto bits = platform::base::byteSwap(static_cast<fixedprims::detail::Bits<T>>(x));
       std::memcpy(p, &bits, sizeof bits);
       p += sizeof bits;
     }

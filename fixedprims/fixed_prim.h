@@ -9,6 +9,8 @@
 #include <cstring>
 #include <type_traits>
 
+#include "platform/base/byte_order.h"
+
 namespace fixedprims {
 
 template <class T> using WriteOperation = void (*)(T, std::uint8_t*) noexcept;
@@ -29,13 +31,6 @@ using Bits = std::conditional_t<sizeof(T) == 1, std::uint8_t,
              std::conditional_t<sizeof(T) == 2, std::uint16_t,
              std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>>>;
 
-template <class U> constexpr U byteSwap(U v) noexcept {
-  if constexpr (sizeof(U) == 1) return v;
-  else if constexpr (sizeof(U) == 2) return __builtin_bswap16(v);
-  else if constexpr (sizeof(U) == 4) return __builtin_bswap32(v);
-  else return __builtin_bswap64(v);
-}
-
 constexpr bool swapsFor(ByteOrder order) noexcept {
   switch (order) {
   case ByteOrder::Big: return std::endian::native == std::endian::little;
@@ -49,7 +44,7 @@ constexpr bool swapsFor(ByteOrder order) noexcept {
 // given byte order. The copy is a single store at any alignment.
 template <class T, ByteOrder Order> void writeOrdered(T value, std::uint8_t* out) noexcept {
   auto bits = std::bit_cast<Bits<T>>(value);
-  if constexpr (swapsFor(Order)) bits = byteSwap(bits);
+  if constexpr (swapsFor(Order)) bits = platform::base::byteSwap(bits);
   std::memcpy(out, &bits, sizeof bits);
 }
 

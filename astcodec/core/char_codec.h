@@ -1,0 +1,40 @@
+#pragma once
+// The character writer of literal fields: the code point in UTF-8, 1 to 4 bytes, after asking for 4
+// free bytes whatever the character's length. Surrogate code points are written by the three-byte
+// rule like any other. Characters are read back by the framework's character reader.
+
+#include <stdexcept>
+#include <string>
+
+#include "platform/stream/messages.h"
+#include "platform/stream/stream.h"
+
+namespace astcodec::core {
+
+inline void writeChar(platform::bytes::BufferWriter& w, char32_t c) {
+  if (c > 0x10FFFF) throw std::invalid_argument(std::string(platform::stream::messages::invalidCodePoint));
+  w.ensure(4);
+  platform::bytes::Byte* p = w.position();
+  const auto v = static_cast<std::uint32_t>(c);
+  if (v < 0x80) {
+    p[0] = static_cast<platform::bytes::Byte>(v);
+    w.advance(1);
+  } else if (v < 0x800) {
+    p[0] = static_cast<platform::bytes::Byte>(0xC0 + (v >> 6));
+    p[1] = static_cast<platform::bytes::Byte>(0x80 | (v & 0x3F));
+    w.advance(2);
+  } else if (v < 0x10000) {
+    p[0] = static_cast<platform::bytes::Byte>(0xE0 + (v >> 12));
+    p[1] = static_cast<platform::bytes::Byte>(0x80 | ((v >> 6) & 0x3F));
+    p[2] = static_cast<platform::bytes::Byte>(0x80 | (v & 0x3F));
+    w.advance(3);
+  } else {
+    p[0] = static_cast<platform::bytes::Byte>(0xF0 + (v >> 18));
+    p[1] = static_cast<platform::bytes::Byte>(0x80 | ((v >> 12) & 0x3F));
+    p[2] = static_cast<platform::bytes::Byte>(0x80 | ((v >> 6) & 0x3F));
+    p[3] = static_cast<platform::bytes::Byte>(0x80 | (v & 0x3F));
+    w.advance(4);
+  }
+}
+
+} // namespace astcodec::core

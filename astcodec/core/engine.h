@@ -1,0 +1,213 @@
+#pragma once
+// The generic engine: one writer and one reader for every syntax-tree type, driven by the type's
+// shape (see reflection.h).
+//   - sum: the constructor tag (its declaration index) through the framework's tag writer, then the
+//     constructor's fields in declaration order; the reader takes the tag through the framework's
+//     tag reader, which rejects a tag not below the constructor count, then the fields;
+//   - product: the fields in declaration order, no tag;
+//   - enumeration: its one tag byte.
+// Fields go through FieldCodec: nested syntax-tree values by direct calls on the same writer, the
+// few fields with a form of their own (integers, fractions, characters, byte lists, non-empty
+// lists) by their codecs here, everything else by the framework's encodings.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <stdexcept>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "astcodec/core/char_codec.h"
+#include "astcodec/core/integer_codec.h"
+#include "astcodec/core/limits.h"
+#include "astcodec/core/list_form.h"
+#include "astcodec/core/reflection.h"
+#include "astcodec/literals/bytes_codec.h"
+#include "platform/stream/stream.h"
+
+namespace astcodec::core {
+
+using platform::bytes::BufferWriter;
+using platform::stream::Reader;
+
+template <SyntaxType T> void put(BufferWriter& w, const T& value);
+template <SyntaxType T> void readInto(Reader& r, T& out);
+template <SyntaxType T> void putList(BufferWriter& w, std::span<const T> values);
+
+// How one field of type F is written and read. By default: the framework's encoding of F.
+template <class F> struct FieldCodec {
+  static void write(BufferWriter& w, const F& f) { platform::stream::Codec<F>::write(w, f); }
+  static void readInto(Reader& r, F& f) { f = platform::stream::Codec<F>::read(r); }
+};
+
+template <SyntaxType T> struct FieldCodec<T> {
+  static void write(BufferWriter& w, const T& f) { put(w, f); }
+  static void readInto(Reader& r, T& f) { core::readInto(r, f); }
+};
+
+template <SyntaxType T> struct FieldCodec<platform::syntax::Box<T>> {
+  static void write(BufferWriter& w, const platform::syntax::Box<T>& f) { put(w, *f); }
+  static void readInto(Reader& r, platform::syntax::Box<T>& f) { core::readInto(r, *f); }
+};
+
+template <SyntaxType T> struct FieldCodec<std::vector<T>> {
+  static void write(BufferWriter& w, const std::vector<T>& f) { putList(w, std::span<const T>(f)); }
+  static void readInto(Reader& r, std::vector<T>& f) { f = platform::stream::Codec<std::vector<T>>::read(r); }
+};
+
+template <> struct FieldCodec<platform::bignum::Integer> {
+  static void write(BufferWriter& w, const platform::bignum::Integer& f) { writeInteger(w, f); }
+  static void readInto(Reader& r, platform::bignum::Integer& f) { f = readInteger(r); }
+};
+
+template <> struct FieldCodec<platform::bignum::Rational> {
+  static void write(BufferWriter& w, const platform::bignum::Rational& f) { writeFraction(w, f); }
+  static void readInto(Reader& r, platform::bignum::Rational& f) { f = readFraction(r); }
+};
+
+template <> struct FieldCodec<char32_t> {
+  static void write(BufferWriter& w, char32_t f) { writeChar(w, f); }
+  static void readInto(Reader& r, char32_t& f) { f = platform::stream::Codec<char32_t>::read(r); }
+};
+
+template <> struct FieldCodec<std::vector<std::uint8_t>> {
+  static void write(BufferWriter& w, const std::vector<std::uint8_t>& f) { writeByteList(w, f); }
+  static void readInto(Reader& r, std::vector<std::uint8_t>& f) {
+    f = platform::stream::Codec<std::vector<std::uint8_t>>::read(r);
+  }
+};
+
+// Read where a non-empty list is expected, an empty list fails after its count.
+inline constexpr std::string_view emptyNonEmptyList = "empty list where a non-empty list is expected";
+
+template <class T> struct FieldCodec<platform::syntax::NonEmpty<T>> {
+  static void write(BufferWriter& w, const platform::syntax::NonEmpty<T>& f) {
+    FieldCodec<std::vector<T>>::write(w, f.items());
+  }
+  static void readInto(Reader& r, platform::syntax::NonEmpty<T>& f) {
+    std::vector<T> items;
+    FieldCodec<std::vector<T>>::readInto(r, items);
+    if (items.empty()) r.fail(emptyNonEmptyList);
+    f = platform::syntax::NonEmpty<T>::fromVector(std::move(items));
+  }
+};
+
+// The field policy of the engine: which codec writes and reads a field. A record built over another
+// record for one field type (the binder's flag) substitutes its own policy.
+struct DefaultFields {
+  template <class F> static void write(BufferWriter& w, const F& f) { FieldCodec<F>::write(w, f); }
+  template <class F> static void readInto(Reader& r, F& f) { FieldCodec<F>::readInto(r, f); }
+};
+
+template <class Fields, class S> void putFields(BufferWriter& w, const S& s) {
+  std::apply([&w](const auto&... f) { (Fields::write(w, f), ...); }, s.fields());
+}
+
+template <class Fields, class S> void readFields(Reader& r, S& s) {
+  std::apply([&r](auto&... f) { (Fields::readInto(r, f), ...); }, s.fields());
+}
+
+namespace detail {
+
+template <class Fields, class Variant, std::size_t... I>
+void putAlternative(BufferWriter& w, const Variant& v, std::index_sequence<I...>) {
+  using Step = void (*)(BufferWriter&, const Variant&);
+  static constexpr Step steps[] = {[](BufferWriter& w, const Variant& v) {
+    platform::stream::writeTag(w, static_cast<std::uint8_t>(I));
+    putFields<Fields>(w, *std::get_if<I>(&v));
+  }...};
+  steps[v.index()](w, v);
+}
+
+template <class Fields, class Variant, std::size_t... I>
+void readAlternative(Reader& r, Variant& v, std::size_t tag, std::index_sequence<I...>) {
+  using Step = void (*)(Reader&, Variant&);
+  static constexpr Step steps[] = {
+      [](Reader& r, Variant& v) { readFields<Fields>(r, v.template emplace<I>()); }...};
+  steps[tag](r, v);
+}
+
+} // namespace detail
+
+// Writes one value of a sum, product or enumeration under the field policy.
+template <class Fields, class T> void putShape(BufferWriter& w, const T& value) {
+  if constexpr (EnumShape<T>) {
+    const auto tag = static_cast<std::size_t>(value);
+    if (tag >= constructorCount<T>) throw std::invalid_argument("enumeration value outside its constructors");
+    platform::stream::writeTag(w, static_cast<std::uint8_t>(tag));
+  } else if constexpr (SumShape<T>) {
+    using Variant = typename T::Variant;
+    detail::putAlternative<Fields>(w, value.value, std::make_index_sequence<std::variant_size_v<Variant>>{});
+  } else {
+    putFields<Fields>(w, value);
+  }
+}
+
+template <class Fields, class T> void readShape(Reader& r, T& out) {
+  if constexpr (EnumShape<T>) {
+    out = static_cast<T>(platform::stream::readTag(r, constructorCount<T>));
+  } else if constexpr (SumShape<T>) {
+    // Recursion passes through sums: bounding them bounds the reader's stack.
+    typename Reader::DepthGuard guard(r);
+    using Variant = typename T::Variant;
+    const std::size_t tag = platform::stream::readTag(r, constructorCount<T>);
+    detail::readAlternative<Fields>(r, out.value, tag, std::make_index_sequence<std::variant_size_v<Variant>>{});
+  } else {
+    readFields<Fields>(r, out);
+  }
+}
+
+template <class Fields, class T> void putListShape(BufferWriter& w, std::span<const T> values) {
+  platform::stream::writeCount(w, values.size());
+  for (const T& v : values) {
+    if constexpr (Irregular<T>) IrregularCodec<T>::write(w, v);
+    else putShape<Fields>(w, v);
+  }
+}
+
+template <SyntaxType T> void put(BufferWriter& w, const T& value) {
+  if constexpr (Irregular<T>) IrregularCodec<T>::write(w, value);
+  else putShape<DefaultFields>(w, value);
+}
+
+template <SyntaxType T> void readInto(Reader& r, T& out) {
+  if constexpr (Irregular<T>) IrregularCodec<T>::readInto(r, out);
+  else readShape<DefaultFields>(r, out);
+}
+
+template <SyntaxType T> void putList(BufferWriter& w, std::span<const T> values) {
+  putListShape<DefaultFields>(w, values);
+}
+
+template <SyntaxType T> T get(Reader& r) {
+  T value;
+  readInto(r, value);
+  return value;
+}
+
+} // namespace astcodec::core
+
+// The framework's codec of every syntax-tree type is the engine, so that the framework's encodings
+// of lists, optional values and tuples compose with them.
+namespace platform::stream {
+
+template <astcodec::core::SyntaxType T> struct Codec<T> {
+  static void write(BufferWriter& w, const T& value) { astcodec::core::put(w, value); }
+  static T read(Reader& r) { return astcodec::core::get<T>(r); }
+  static void writeList(BufferWriter& w, std::span<const T> values) { astcodec::core::putList(w, values); }
+};
+
+template <astcodec::core::SyntaxType T> struct Codec<platform::syntax::Box<T>> {
+  static void write(BufferWriter& w, const platform::syntax::Box<T>& value) { astcodec::core::put(w, *value); }
+  static platform::syntax::Box<T> read(Reader& r) {
+    platform::syntax::Box<T> value;
+    astcodec::core::readInto(r, *value);
+    return value;
+  }
+};
+
+} // namespace platform::stream

@@ -1,0 +1,91 @@
+#include "astcodec/core/integer_codec.h"
+
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+namespace astcodec::core {
+
+namespace {
+
+using platform::bignum::Integer;
+using platform::bytes::Byte;
+
+void storeBigEndian(Byte* out, std::uint64_t value, int width) noexcept {
+  for (int i = width - 1; i >= 0; --i) {
+    out[i] = static_cast<Byte>(value);
+    value >>= 8;
+  }
+}
+
+// Makes n bytes available at the reader's position, gathering further chunks when the current one
+// is short; the only failure of this codec's own making.
+const Byte* refill(platform::stream::Reader& r, std::size_t n) {
+  if (r.available() < n && !r.prefetch(n)) r.fail(std::string(notEnoughBytes));
+  return r.current();
+}
+
+Byte takeByte(platform::stream::Reader& r) {
+  const Byte b = *refill(r, 1);
+  r.skip(1);
+  return b;
+}
+
+} // namespace
+
+void writeInteger(platform::bytes::BufferWriter& w, const Integer& v) {
+  if (v.fitsInt64()) {
+    const std::int64_t x = v.toInt64();
+    if (x >= std::numeric_limits<std::int32_t>::min() && x <= std::numeric_limits<std::int32_t>::max()) {
+      w.ensure(5);
+      Byte* p = w.position();
+      p[0] = 0x00;
+      storeBigEndian(p + 1, static_cast<std::uint32_t>(static_cast<std::int32_t>(x)), 4);
+      w.advance(5);
+      return;
+    }
+  }
+  const std::size_t count = v.magnitudeByteCount();
+  w.ensure(10);
+  Byte* p = w.position();
+  p[0] = 0x01;
+  p[1] = v.sign() > 0 ? 0x01 : 0xFF;
+  storeBigEndian(p + 2, static_cast<std::uint64_t>(count), 8);
+  w.advance(10);
+  if (w.range().free() >= static_cast<std::ptrdiff_t>(count)) {
+    w.advance(v.writeMagnitudeBytesLE(w.position()));
+  } else {
+    const std::vector<std::uint8_t> magnitude = v.magnitudeBytesLE();
+    w.writeBytes(magnitude.data(), magnitude.size());
+  }
+}
+
+Integer readInteger(platform::stream::Reader& r) {
+  const Byte form = takeByte(r);
+  if (form == 0x00) {
+    const Byte* p = refill(r, 4);
+    const auto bits = static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
+                      static_cast<std::uint32_t>(p[2]) << 8 | static_cast<std::uint32_t>(p[3]);
+    r.skip(4);
+    return Integer(static_cast<std::int32_t>(bits));
+  }
+  const bool negative = takeByte(r) != 0x01;
+  const std::uint64_t count = platform::stream::readCount(r);
+  const platform::bytes::ByteString magnitude = r.readByteString(static_cast<std::size_t>(count));
+  return Integer::fromMagnitudeBytesLE(negative, magnitude.span());
+}
+
+void writeFraction(platform::bytes::BufferWriter& w, const platform::bignum::Rational& v) {
+  writeInteger(w, v.numerator());
+  writeInteger(w, v.denominator());
+}
+
+platform::bignum::Rational readFraction(platform::stream::Reader& r) {
+  Integer numerator = readInteger(r);
+  Integer denominator = readInteger(r);
+  platform::bignum::Rational read(std::move(numerator), std::move(denominator));
+  if (read.hasZeroDenominator()) return read;
+  return read.reduced();
+}
+
+} // namespace astcodec::core

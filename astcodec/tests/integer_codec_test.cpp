@@ -1,0 +1,166 @@
+#include "astcodec/core/integer_codec.h"
+
+#include <stdexcept>
+
+#include <gtest/gtest.h>
+
+#include "astcodec/tests/test_support.h"
+
+namespace {
+
+using namespace astcodec::testing;
+using platform::bignum::Integer;
+using platform::bignum::Rational;
+using platform::bytes::BufferRequest;
+using platform::bytes::runScheduled;
+
+struct IntegerField {
+  static void write(BufferWriter& w, const Integer& v) { astcodec::core::writeInteger(w, v); }
+  static Integer read(platform::stream::Reader& r) { return astcodec::core::readInteger(r); }
+};
+struct FractionField {
+  static void write(BufferWriter& w, const Rational& v) { astcodec::core::writeFraction(w, v); }
+  static Rational read(platform::stream::Reader& r) { return astcodec::core::readFraction(r); }
+};
+constexpr auto integerRecord = platform::stream::binaryOf<Integer, IntegerField>();
+constexpr auto fractionRecord = platform::stream::binaryOf<Rational, FractionField>();
+
+Integer big(std::string_view text) { return Integer::fromString(text); }
+
+template <class T> T decodeOk(const platform::stream::Binary<T>& record, const LazyByteString& input) {
+  auto result = platform::stream::runGetOrFail(record, input);
+  if (result.index() != 1) {
+    ADD_FAILURE() << "decode failed: " << std::get<0>(result).message << " at " << std::get<0>(result).offset;
+    return T{};
+  }
+  return std::get<1>(std::move(result)).value;
+}
+
+struct IntegerCase {
+  const char* value;
+  const char* bytes;
+};
+
+TEST(IntegerCodec, EncodingsAndBackUnderEveryChunking) {
+  const IntegerCase cases[] = {
+      {"0", "00 00 00 00 00"},
+      {"1", "00 00 00 00 01"},
+      {"-1", "00 FF FF FF FF"},
+      {"2147483647", "00 7F FF FF FF"},
+      {"-2147483648", "00 80 00 00 00"},
+      {"2147483648", "01 01 00 00 00 00 00 00 00 04 00 00 00 80"},
+      {"-2147483649", "01 FF 00 00 00 00 00 00 00 04 01 00 00 80"},
+      {"4294967296", "01 01 00 00 00 00 00 00 00 05 00 00 00 00 01"},
+      {"1000000000000", "01 01 00 00 00 00 00 00 00 05 00 10 A5 D4 E8"},
+      {"-18446744073709551616", "01 FF 00 00 00 00 00 00 00 09 00 00 00 00 00 00 00 00 01"},
+  };
+  for (const auto& c : cases) {
+    const auto expected = bytesOf(c.bytes);
+    EXPECT_EQ(hex(written([&](BufferWriter& w) { astcodec::core::writeInteger(w, big(c.value)); })), hex(expected))
+        << c.value;
+    for (const auto& input : splits(expected)) EXPECT_EQ(decodeOk(integerRecord, input), big(c.value)) << c.value;
+  }
+}
+
+TEST(IntegerCodec, ReaderAcceptsFormsTheWriterNeverProduces) {
+  const IntegerCase cases[] = {
+      {"5", "01 01 00 00 00 00 00 00 00 01 05"},     // long form of a small value
+      {"-5", "02 FF 00 00 00 00 00 00 00 01 05"},    // any non-zero form byte
+      {"-5", "01 00 00 00 00 00 00 00 00 01 05"},    // any sign byte but 01 is negative
+      {"0", "01 01 00 00 00 00 00 00 00 00"},        // empty magnitude
+      {"5", "01 01 00 00 00 00 00 00 00 02 05 00"},  // trailing zero byte
+  };
+  for (const auto& c : cases) EXPECT_EQ(decodeOk(integerRecord, whole(bytesOf(c.bytes))), big(c.value)) << c.bytes;
+}
+
+struct RequestCase {
+  const char* value;
+  std::vector<std::size_t> buffers;
+  std::vector<BufferRequest> requests;
+};
+
+TEST(IntegerCodec, BufferRequests) {
+  const RequestCase cases[] = {
+      {"7", {4, 64}, {{5, 0}}},                          // short form needs 5
+      {"7", {5}, {}},                                     // exactly 5 free
+      {"2147483648", {9, 64}, {{10, 0}}},                // long header needs 10, nothing written
+      {"2147483648", {12, 64}, {{1, 12}}},               // header and 2 magnitude bytes, then 1 more
+      {"2147483648", {10, 1, 1, 1, 1}, {{1, 10}, {1, 11}, {1, 12}, {1, 13}}},
+  };
+  for (const auto& c : cases) {
+    const auto run = runScheduled(c.buffers, [&](BufferWriter& w) { astcodec::core::writeInteger(w, big(c.value)); });
+    EXPECT_EQ(run.requests, c.requests) << c.value;
+    EXPECT_EQ(run.bytes, runScheduled({64}, [&](BufferWriter& w) { astcodec::core::writeInteger(w, big(c.value)); }).bytes);
+  }
+}
+
+TEST(IntegerCodec, InputEndingInsideAnInlineFieldIsNotEnoughBytes) {
+  struct Case {
+    std::vector<std::vector<Byte>> chunks;
+    const char* remaining;
+    std::int64_t offset;
+  };
+  const Case cases[] = {
+      {{}, "", 0},                                       // no form byte at all
+      {{{}}, "", 0},                                     // an empty chunk, then the end
+      {{{0x00}, {0x00, 0x00}}, "00 00", 1},              // ends inside the 4-byte value
+      {{{0x00, 0x00}, {0x00, 0x00}}, "00 00 00", 1},
+      {{{0x01}}, "", 1},                                 // ends before the sign byte
+  };
+  for (const auto& c : cases) {
+    auto result = platform::stream::runGetOrFail(integerRecord, chunked(c.chunks));
+    ASSERT_EQ(result.index(), 0u);
+    const auto& error = std::get<0>(result);
+    EXPECT_EQ(error.message, "not enough bytes");
+    EXPECT_EQ(hex(error.remaining), hex(bytesOf(c.remaining)));
+    EXPECT_EQ(error.offset, c.offset);
+  }
+}
+
+TEST(IntegerCodec, InputEndingInsideTheCountOrMagnitudeIsTheFrameworksFailure) {
+  for (const char* bytes : {"01 01 00 00 00", "01 01 00 00 00 00 00 00 00 02 05"}) {
+    auto result = platform::stream::runGetOrFail(integerRecord, whole(bytesOf(bytes)));
+    ASSERT_EQ(result.index(), 0u) << bytes;
+    EXPECT_EQ(std::get<0>(result).message, platform::stream::messages::endOfInput);
+  }
+}
+
+TEST(IntegerCodec, ValuesSplitAcrossChunksLeaveTheRestAsInput) {
+  auto result = platform::stream::runGetOrFail(integerRecord, chunked({{0x00}, {0x00, 0x00}, {}, {0x00, 0x01, 0xAB}}));
+  ASSERT_EQ(result.index(), 1u);
+  EXPECT_EQ(std::get<1>(result).value, Integer(1));
+  EXPECT_EQ(std::get<1>(result).offset, 5);
+  EXPECT_EQ(hex(std::get<1>(result).remaining), "ab");
+  EXPECT_EQ(decodeOk(integerRecord, chunked({{0x01}, bytesOf("FF 00 00 00 00 00 00 00 01 07")})), Integer(-7));
+}
+
+TEST(FractionCodec, EncodingsAndReducedReading) {
+  EXPECT_EQ(hex(written([](BufferWriter& w) { astcodec::core::writeFraction(w, Rational(1, 3)); })),
+            hex(bytesOf("00 00 00 00 01 00 00 00 00 03")));
+  EXPECT_EQ(hex(written([](BufferWriter& w) { astcodec::core::writeFraction(w, Rational(-5, 2)); })),
+            hex(bytesOf("00 FF FF FF FB 00 00 00 00 02")));
+  EXPECT_EQ(hex(written([](BufferWriter& w) { astcodec::core::writeFraction(w, Rational(0, 1)); })),
+            hex(bytesOf("00 00 00 00 00 00 00 00 00 01")));
+  EXPECT_EQ(decodeOk(fractionRecord, whole(bytesOf("00 00 00 00 03 00 00 00 00 06"))), Rational(1, 2));
+  EXPECT_EQ(decodeOk(fractionRecord, whole(bytesOf("00 00 00 00 02 00 FF FF FF FC"))), Rational(-1, 2));
+}
+
+TEST(FractionCodec, ZeroDenominatorDecodesAndFailsOnlyWhenUsed) {
+  const Rational read = decodeOk(fractionRecord, whole(bytesOf("00 00 00 00 01 00 00 00 00 00")));
+  EXPECT_TRUE(read.hasZeroDenominator());
+  EXPECT_EQ(read.numerator(), Integer(1));
+  EXPECT_THROW((void)read.toDouble(), std::domain_error);
+  EXPECT_THROW((void)read.reduced(), std::domain_error);
+  // Written back as held.
+  EXPECT_EQ(hex(written([&](BufferWriter& w) { astcodec::core::writeFraction(w, read); })),
+            hex(bytesOf("00 00 00 00 01 00 00 00 00 00")));
+}
+
+TEST(FractionCodec, FailureInTheNumeratorStopsBeforeTheDenominator) {
+  auto result = platform::stream::runGetOrFail(fractionRecord, whole(bytesOf("00 00 00")));
+  ASSERT_EQ(result.index(), 0u);
+  EXPECT_EQ(std::get<0>(result).message, "not enough bytes");
+  EXPECT_EQ(std::get<0>(result).offset, 1);
+}
+
+} // namespace

@@ -1,0 +1,130 @@
+// LEB128 put and get of 1 Mi Word64 and Int64 values of mixed lengths (1 to 10 bytes each) through
+// the handle codec's records, beside LLVM's pointer-based encode/decode ULEB128/SLEB128 on the same
+// values. Bytes per second are bytes of encoding.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <limits>
+#include <type_traits>
+#include <vector>
+
+#include "handlecodec/handlecodec.h"
+
+#ifdef BINKIT_HAVE_LLVM_LEB128
+#include "llvm/Support/LEB128.h"
+#endif
+
+namespace {
+
+using namespace handlecodec;
+
+constexpr std::size_t kValues = 1 << 20;
+
+// Values whose bit lengths are spread evenly over 1..64, so encodings take every length.
+template <class T> const std::vector<T>& values() {
+  static const std::vector<T> v = [] {
+    std::vector<T> out(kValues);
+    std::uint64_t x = 0x9E3779B97F4A7C15ull;
+    for (auto& e : out) {
+      x = x * 6364136223846793005ull + 1442695040888963407ull;
+      const unsigned bits = static_cast<unsigned>(x >> 58) + 1;
+      const std::uint64_t r = x * 0xD1B54A32D192ED03ull;
+      // Signed values take both signs; unsigned ones spread their lengths the same way.
+      if constexpr (std::is_signed_v<T>) e = static_cast<T>(static_cast<std::int64_t>(r) >> (64 - bits));
+      else e = static_cast<T>(r >> (64 - bits));
+    }
+    return out;
+  }();
+  return v;
+}
+
+template <class T, const Binary<T>& Record> std::int64_t encodedSize() {
+  BinHandle h = openBinMem(1);
+  for (T v : values<T>()) Record.put_(h, v);
+  return h.cursor();
+}
+
+template <class T, const Binary<T>& Record> void BM_Put(benchmark::State& state) {
+  const auto& v = values<T>();
+  BinHandle h = openBinMem(static_cast<Int>(kValues * 10 + 16));
+  for (auto _ : state) {
+    seekBin(h, 0);
+    for (T x : v) Record.put_(h, x);
+    benchmark::DoNotOptimize(h.data());
+  }
+  state.SetBytesProcessed(state.iterations() * encodedSize<T, Record>());
+}
+
+template <class T, const Binary<T>& Record> void BM_Get(benchmark::State& state) {
+  const auto& v = values<T>();
+  BinHandle h = openBinMem(1);
+  for (T x : v) Record.put_(h, x);
+  const Int end = h.cursor();
+  for (auto _ : state) {
+    seekBin(h, 0);
+    T sum = 0;
+    for (std::size_t i = 0; i < kValues; ++i) sum = static_cast<T>(sum + Record.get(h));
+    benchmark::DoNotOptimize(sum);
+  }
+  if (h.cursor() != end) state.SkipWithError("did not read every byte");
+  state.SetBytesProcessed(state.iterations() * end);
+}
+
+BENCHMARK_TEMPLATE(BM_Put, std::uint64_t, binaryWord64)->Name("handlecodec/Word64/put");
+BENCHMARK_TEMPLATE(BM_Get, std::uint64_t, binaryWord64)->Name("handlecodec/Word64/get");
+BENCHMARK_TEMPLATE(BM_Put, std::int64_t, binaryInt64)->Name("handlecodec/Int64/put");
+BENCHMARK_TEMPLATE(BM_Get, std::int64_t, binaryInt64)->Name("handlecodec/Int64/get");
+
+#ifdef BINKIT_HAVE_LLVM_LEB128
+
+template <class T> unsigned llvmEncode(T v, std::uint8_t* p) {
+  if constexpr (std::is_signed_v<T>) return llvm::encodeSLEB128(v, p);
+  else return llvm::encodeULEB128(v, p);
+}
+template <class T> T llvmDecode(const std::uint8_t* p, unsigned* n, const std::uint8_t* end, const char** error) {
+  if constexpr (std::is_signed_v<T>) return llvm::decodeSLEB128(p, n, end, error);
+  else return llvm::decodeULEB128(p, n, end, error);
+}
+
+template <class T> void BM_LlvmEncode(benchmark::State& state) {
+  const auto& v = values<T>();
+  std::vector<std::uint8_t> out(kValues * 10 + 16);
+  std::int64_t size = 0;
+  for (auto _ : state) {
+    std::uint8_t* p = out.data();
+    for (T x : v) p += llvmEncode<T>(x, p);
+    size = p - out.data();
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetBytesProcessed(state.iterations() * size);
+}
+
+template <class T> void BM_LlvmDecode(benchmark::State& state) {
+  const auto& v = values<T>();
+  std::vector<std::uint8_t> bytes(kValues * 10 + 16);
+  std::uint8_t* w = bytes.data();
+  for (T x : v) w += llvmEncode<T>(x, w);
+  const std::uint8_t* end = w;
+  for (auto _ : state) {
+    const std::uint8_t* p = bytes.data();
+    const char* error = nullptr;
+    T sum = 0;
+    for (std::size_t i = 0; i < kValues; ++i) {
+      unsigned n = 0;
+      sum = static_cast<T>(sum + llvmDecode<T>(p, &n, end, &error));
+      p += n;
+    }
+    benchmark::DoNotOptimize(sum);
+    if (error != nullptr) state.SkipWithError(error);
+  }
+  state.SetBytesProcessed(state.iterations() * (end - bytes.data()));
+}
+
+BENCHMARK_TEMPLATE(BM_LlvmEncode, std::uint64_t)->Name("handlecodec/Word64/put/llvm");
+BENCHMARK_TEMPLATE(BM_LlvmDecode, std::uint64_t)->Name("handlecodec/Word64/get/llvm");
+BENCHMARK_TEMPLATE(BM_LlvmEncode, std::int64_t)->Name("handlecodec/Int64/put/llvm");
+BENCHMARK_TEMPLATE(BM_LlvmDecode, std::int64_t)->Name("handlecodec/Int64/get/llvm");
+
+#endif
+
+} // namespace

@@ -1,0 +1,42 @@
+// Decodes arbitrary bytes with every syntax-tree record: the first byte chooses the record, the rest
+// is the input, split into two chunks at a point the second byte chooses. A decode either yields a
+// value, which must encode back to bytes that decode to an equal value, or fails cleanly.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "astcodec/astcodec.h"
+#include "astcodec/tests/record_list.h"
+#include "binaryfront/binaryfront.h"
+
+namespace {
+
+using platform::bytes::ByteString;
+using platform::bytes::LazyByteString;
+
+template <class T> void check(const astcodec::Binary<T>& record, const LazyByteString& input) {
+  auto result = binaryfront::decodeOrFail(record, input);
+  if (result.index() != 1) return;
+  const T& value = std::get<1>(result).value;
+  auto again = binaryfront::decodeOrFail(record, binaryfront::encode(record, value));
+  if (again.index() != 1 || !(std::get<1>(again).value == value)) std::abort();
+}
+
+using Check = void (*)(const LazyByteString&);
+#define ASTCODEC_CHECK(record) +[](const LazyByteString& in) { check(astcodec::record, in); },
+constexpr Check checks[] = {ASTCODEC_FOR_EACH_RECORD(ASTCODEC_CHECK)};
+#undef ASTCODEC_CHECK
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 2) return 0;
+  const Check run = checks[data[0] % std::size(checks)];
+  const std::size_t rest = size - 2;
+  const std::size_t cut = data[1] % (rest + 1);
+  LazyByteString input;
+  input.append(ByteString(std::span<const std::uint8_t>(data + 2, cut)));
+  input.append(ByteString(std::span<const std::uint8_t>(data + 2 + cut, rest - cut)));
+  run(input);
+  return 0;
+}

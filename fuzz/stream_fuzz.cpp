@@ -1,0 +1,64 @@
+// Decodes arbitrary bytes as nested stream values. The first byte picks the shape; the rest is
+// the input. Every outcome must be the same however the input is broken into chunks, and a
+// decoded value must encode back to exactly the bytes it was read from.
+#include <cstdint>
+#include <cstdlib>
+#include <span>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "binaryfront/binaryfront.h"
+#include "platform/stream/stream.h"
+
+namespace {
+
+using namespace platform::stream;
+using platform::bytes::Byte;
+using platform::bytes::ByteString;
+using platform::bytes::LazyByteString;
+
+using Entries = std::vector<std::pair<std::string, std::optional<std::int64_t>>>;
+using Mixed = std::tuple<std::vector<char32_t>, std::vector<bool>, ByteString, std::optional<TypeRep>>;
+using Nested = std::vector<std::vector<std::pair<std::uint8_t, std::string>>>;
+
+void check(bool ok) {
+  if (!ok) std::abort();
+}
+
+LazyByteString oneBytePerChunk(std::span<const Byte> bytes) {
+  std::vector<ByteString> chunks;
+  for (Byte b : bytes) chunks.push_back(ByteString{b});
+  return LazyByteString(std::move(chunks));
+}
+
+template <class T> void run(std::span<const Byte> input) {
+  constexpr Binary<T> record = binaryOf<T>();
+  const auto whole = binaryfront::decodeOrFail(record, LazyByteString::fromBytes(input));
+  const auto split = binaryfront::decodeOrFail(record, oneBytePerChunk(input));
+  check(whole.index() == split.index());
+  if (const auto* failure = std::get_if<0>(&whole)) {
+    const auto& other = std::get<0>(split);
+    check(failure->offset == other.offset && failure->message == other.message);
+    check(failure->remaining == other.remaining);
+    return;
+  }
+  const auto& done = std::get<1>(whole);
+  check(done.offset == std::get<1>(split).offset && done.value == std::get<1>(split).value);
+  const LazyByteString again = binaryfront::encode(record, done.value);
+  check(again == LazyByteString::fromBytes(input.first(static_cast<std::size_t>(done.offset))));
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size == 0) return 0;
+  const std::span<const Byte> input(data + 1, size - 1);
+  switch (data[0] % 4) {
+  case 0: run<Entries>(input); break;
+  case 1: run<Mixed>(input); break;
+  case 2: run<Nested>(input); break;
+  default: run<TypeRep>(input); break;
+  }
+  return 0;
+}

@@ -1,0 +1,135 @@
+#pragma once
+// The memory handle: a growable byte buffer with a cursor, and the caller's user data.
+//
+// A handle is a small value of three shared references: the user data, the cursor cell and the
+// store (capacity cell and buffer reference). Copies share the cells they hold, so writing or
+// seeking through a copy moves the cursor of the original. Buffers never move; growth puts a new,
+// larger buffer into the store and leaves the old one intact for whoever still refers to it.
+// Reads are bounded by the capacity alone; bytes never written read as zero.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <utility>
+
+#include "handlecodec/bin.h"
+#include "handlecodec/int_types.h"
+#include "handlecodec/user_data.h"
+#include "platform/base/errors.h"
+#include "platform/bytes/byte_string.h"
+
+namespace handlecodec {
+
+// A shared, non-moving byte buffer.
+using BinBuffer = std::shared_ptr<Byte[]>;
+
+// A detached byte block: the first `size` bytes of `buffer` are meaningful. `bufferSize` is how
+// many bytes the buffer holds; a block with size < 0 or size > bufferSize is refused wherever it
+// is used, so that it never claims bytes its buffer does not have.
+struct BinData {
+  Int size = 0;
+  BinBuffer buffer;
+  Int bufferSize = 0;
+
+  bool valid() const noexcept { return 0 <= size && size <= bufferSize && (buffer != nullptr || bufferSize == 0); }
+};
+
+// The shared end-of-input error every failed read raises: kind end of file, location
+// "binaryfront.getPrim".
+const platform::base::IOError& endOfInputError();
+[[noreturn]] void throwEndOfInput();
+
+class BinHandle {
+public:
+  // The capacity cell and the buffer reference, which deferred readers share with their handle.
+  struct Store {
+    Int capacity = 0;
+    BinBuffer buffer;
+  };
+
+  BinHandle(std::shared_ptr<const UserData> userData, std::shared_ptr<Int> cursor,
+            std::shared_ptr<Store> store) noexcept
+      : usr_(std::move(userData)), off_(std::move(cursor)), store_(std::move(store)) {}
+
+  Int cursor() const noexcept { return *off_; }
+  Int capacity() const noexcept { return store_->capacity; }
+  // The current buffer's first byte; valid until the next growth.
+  Byte* data() const noexcept { return store_->buffer.get(); }
+  const BinBuffer& buffer() const noexcept { return store_->buffer; }
+  const UserData& userData() const noexcept { return *usr_; }
+  const std::shared_ptr<const UserData>& sharedUserData() const noexcept { return usr_; }
+
+  // Writes a run of n bytes at the cursor: grows the buffer when cursor + n passes the capacity,
+  // advances the cursor by n and returns where the n bytes are to be stored.
+  Byte* writeBytes(std::size_t n) {
+    const Int c = *off_;
+    if (n > static_cast<std::size_t>(store_->capacity - c)) growFor(c, n);
+    *off_ = c + static_cast<Int>(n);
+    return store_->buffer.get() + c;
+  }
+  // Reads a run of n bytes at the cursor: raises the end-of-input error, changing nothing, when
+  // cursor + n passes the capacity; otherwise advances the cursor by n and returns the bytes.
+  const Byte* readBytes(std::size_t n) {
+    const Int c = *off_;
+    if (n > static_cast<std::size_t>(store_->capacity - c)) throwEndOfInput();
+    *off_ = c + static_cast<Int>(n);
+    return store_->buffer.get() + c;
+  }
+
+  // Moves the cursor with no test; for codecs that have checked the position themselves.
+  void setCursorUnchecked(Int c) noexcept { *off_ = c; }
+
+  // Growth to hold the end offset `end`: the capacity doubles from the old one to the first value
+  // strictly greater than `end` (a capacity of 0 counts as 1), the whole old capacity is copied
+  // and the buffer is replaced even when it was large enough. A capacity that would pass the
+  // largest Int is an ErrorCall; nothing changes then.
+  void expand(std::int64_t end);
+
+  // A handle with the same user data and store but a cursor cell of its own, at 0.
+  BinHandle withOwnCursor() const { return BinHandle(usr_, std::make_shared<Int>(0), store_); }
+  // A handle with other user data and the same three cells.
+  BinHandle withUserData(std::shared_ptr<const UserData> userData) const {
+    return BinHandle(std::move(userData), off_, store_);
+  }
+
+private:
+  [[gnu::noinline]] void growFor(Int c, std::size_t n);
+
+  std::shared_ptr<const UserData> usr_;
+  std::shared_ptr<Int> off_;
+  std::shared_ptr<Store> store_;
+};
+
+// A new handle over a new zeroed buffer of exactly `size` bytes; size <= 0 is the ErrorCall
+// "handlecodec.openBinMem: size must be >= 0".
+BinHandle openBinMem(Int size);
+// A handle over the byte string's own storage (no copy); writes within its capacity change that
+// storage in place.
+BinHandle unsafeUnpackBinBuffer(const platform::bytes::ByteString& bytes);
+// A handle over a BinData's buffer (no copy), capacity = its size.
+BinHandle dataHandle(const BinData& data);
+// The bytes before the cursor, as a BinData over the current buffer (no copy).
+BinData handleData(const BinHandle& h);
+
+// The bytes [0, cursor) of the current buffer as a byte string (no copy), given to `action`.
+platform::bytes::ByteString bufferBytes(const BinHandle& h);
+template <class Action> decltype(auto) withBinBuffer(const BinHandle& h, Action&& action) {
+  return std::forward<Action>(action)(bufferBytes(h));
+}
+
+template <class T = void> Bin<T> tellBin(const BinHandle& h) noexcept { return Bin<T>{h.cursor()}; }
+
+// Moves the cursor to `offset`, growing the buffer first when offset >= capacity. A negative
+// offset is the ErrorCall "handlecodec.seekBin: position must be >= 0" and leaves the cursor.
+void seekBin(BinHandle& h, Int offset);
+template <class T> void seekBin(BinHandle& h, Bin<T> p) { seekBin(h, p.offset); }
+
+void expandBin(BinHandle& h, Int end);
+
+const UserData& getUserData(const BinHandle& h) noexcept;
+BinHandle setUserData(const BinHandle& h, UserData userData);
+
+inline void putByte(BinHandle& h, Byte b) { *h.writeBytes(1) = b; }
+inline Byte getByte(BinHandle& h) { return *h.readBytes(1); }
+
+} // namespace handlecodec

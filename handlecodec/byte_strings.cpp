@@ -1,0 +1,55 @@
+#include "handlecodec/byte_strings.h"
+
+#include "handlecodec/int_form.h"
+#include "handlecodec/library_errors.h"
+#include "platform/base/errors.h"
+
+#include <cstring>
+#include <memory>
+
+namespace handlecodec {
+
+void putBytes(BinHandle& h, std::span<const Byte> bytes) {
+  putCountForm(h, bytes.size());
+  if (!bytes.empty()) std::memcpy(h.writeBytes(bytes.size()), bytes.data(), bytes.size());
+}
+
+Int getBytesLength(BinHandle& h) {
+  const Int n = getIntForm(h);
+  if (n < 0) throw NegativeSizeError(n);
+  if (static_cast<std::size_t>(n) > remainingBytes(h)) throwEndOfInput();
+  return n;
+}
+
+void putBS(BinHandle& h, const platform::bytes::ByteString& bytes) { putBytes(h, bytes.span()); }
+
+void putFS(BinHandle& h, const platform::compiler::FastString& s) { putBytes(h, s.bytes()); }
+
+namespace detail {
+
+platform::bytes::ByteString getByteString(BinHandle& h) {
+  const auto n = static_cast<std::size_t>(getBytesLength(h));
+  const Byte* source = h.readBytes(n);
+  return platform::bytes::ByteString::create(n, [&](Byte* out) {
+    if (n != 0) std::memcpy(out, source, n);
+  });
+}
+
+void putBinData(BinHandle& h, const BinData& block) {
+  if (!block.valid())
+    throw platform::base::ErrorCall("handlecodec.putBinData: block size " + std::to_string(block.size) +
+                                    " is outside its buffer of " + std::to_string(block.bufferSize) + " bytes",
+                                    "handlecodec.putBinData");
+  putBytes(h, {block.buffer.get(), static_cast<std::size_t>(block.size)});
+}
+
+BinData getBinData(BinHandle& h) {
+  const Int n = getBytesLength(h);
+  const Byte* source = h.readBytes(static_cast<std::size_t>(n));
+  BinBuffer buffer(new Byte[static_cast<std::size_t>(n)]);
+  if (n != 0) std::memcpy(buffer.get(), source, static_cast<std::size_t>(n));
+  return BinData{n, std::move(buffer), n};
+}
+
+} // namespace detail
+} // namespace handlecodec

@@ -1,0 +1,169 @@
+#pragma once
+// Deferred and forward sections.
+//
+// A deferred section is a 4-byte big-endian slot holding the absolute end offset of the value
+// that follows it. `lazyGet` skips the value at once and returns a `Lazy<T>` that reads it when
+// first needed.
+//
+// A forward section is a 4-byte slot holding the absolute start of part A, then part B, then
+// part A: A is written after B (and receives B's result) but read before it.
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <type_traits>
+#include <utility>
+
+#include "handlecodec/binary.h"
+#include "handlecodec/fixed_length.h"
+#include "platform/base/errors.h"
+
+namespace handlecodec {
+
+// The shared panic "seekBinNoExpand: seek out of range".
+const platform::base::Panic& seekOutOfRange();
+[[noreturn]] void throwSeekOutOfRange();
+
+// Moves the cursor to a position in [0, capacity] without ever growing the buffer; any other
+// position is the panic above and leaves the cursor.
+inline void seekBinNoExpand(BinHandle& h, Int offset) {
+  if (offset < 0 || offset > h.capacity()) throwSeekOutOfRange();
+  h.setCursorUnchecked(offset);
+}
+template <class T> void seekBinNoExpand(BinHandle& h, Bin<T> p) { seekBinNoExpand(h, p.offset); }
+
+// A value read when first needed, at most once even under concurrent first use, through a
+// cursor of its own over the handle's shared store (so it sees the buffer as it is then). Copies
+// share the value. A failed read raises its error where the value is needed and is tried again
+// next time.
+template <class T> class Lazy {
+public:
+  Lazy(const Binary<T>& record, const BinHandle& source, Int start)
+      : state_(std::make_shared<State>(record, source, start)) {}
+
+  const T& get() const {
+    State& s = *state_;
+    if (!s.ready.load(std::memory_order_acquire)) {
+      std::lock_guard<std::mutex> lock(s.mutex);
+      if (!s.ready.load(std::memory_order_relaxed)) {
+        BinHandle reader = s.source->withOwnCursor();
+        seekBinNoExpand(reader, s.start);
+        s.value.emplace(s.record.get(reader));
+        s.source.reset();
+        s.ready.store(true, std::memory_order_release);
+      }
+    }
+    return *s.value;
+  }
+  const T& operator*() const { return get(); }
+  const T* operator->() const { return &get(); }
+  bool forced() const noexcept { return state_->ready.load(std::memory_order_acquire); }
+
+private:
+  struct State {
+    State(const Binary<T>& r, const BinHandle& h, Int s) : record(r), source(h), start(s) {}
+    Binary<T> record;
+    std::optional<BinHandle> source;
+    Int start;
+    std::mutex mutex;
+    std::atomic<bool> ready{false};
+    std::optional<T> value;
+  };
+  std::shared_ptr<State> state_;
+};
+
+template <class T> void lazyPut(const Binary<T>& record, BinHandle& h, const T& x) {
+  const Bin<void> slot = tellBin(h);
+  fixed_detail::putPosition(h, slot);
+  record.put_(h, x);
+  const Bin<void> end = tellBin(h);
+  seekBin(h, slot);
+  fixed_detail::putPosition(h, end);
+  seekBin(h, end);
+}
+
+// Reads the slot and skips the value. Neither the skip nor the deferred read ever grows the buffer
+// (a reader has no use for room past the capacity, and growth driven by stored offsets would let a
+// few hostile bytes double the buffer again and again): an end offset in [0, capacity] becomes the
+// cursor, any other (a damaged slot) is the panic "seekBinNoExpand: seek out of range" with the
+// cursor after the slot.
+template <class T> Lazy<T> lazyGet(const Binary<T>& record, BinHandle& h) {
+  const Bin<void> end = fixed_detail::getPosition<void>(h);
+  const Int start = h.cursor();
+  seekBinNoExpand(h, end);
+  return Lazy<T>(record, h, start);
+}
+
+template <class T> void lazyPutMaybe(const Binary<T>& record, BinHandle& h, const std::optional<T>& x) {
+  if (!x) {
+    putByte(h, 0);
+    return;
+  }
+  putByte(h, 1);
+  lazyPut(record, h, *x);
+}
+
+template <class T> std::optional<Lazy<T>> lazyGetMaybe(const Binary<T>& record, BinHandle& h) {
+  if (getByte(h) == 0) return std::nullopt;
+  return lazyGet(record, h);
+}
+
+namespace deferred_detail {
+
+// Runs writeB, patches the slot, runs writeA on B's result (or on nothing when B gives none).
+template <class WriteA, class WriteB> decltype(auto) forwardSection(BinHandle& h, WriteA& writeA, WriteB& writeB) {
+  const Bin<void> slot = tellBin(h);
+  fixed_detail::putPosition(h, slot);
+  using B = std::invoke_result_t<WriteB&>;
+  auto patch = [&h, slot] {
+    const Bin<void> a = tellBin(h);
+    seekBin(h, slot);
+    fixed_detail::putPosition(h, a);
+    seekBinNoExpand(h, a);
+  };
+  if constexpr (std::is_void_v<B>) {
+    writeB();
+    patch();
+    return writeA();
+  } else {
+    B rb = writeB();
+    patch();
+    using A = std::invoke_result_t<WriteA&, B&>;
+    if constexpr (std::is_void_v<A>) {
+      writeA(rb);
+      return;
+    } else {
+      A ra = writeA(rb);
+      return std::pair<A, B>(std::move(ra), std::move(rb));
+    }
+  }
+}
+
+} // namespace deferred_detail
+
+// Writes part B (writeB()), then part A (writeA(resultOfB)); returns (A's result, B's result).
+template <class WriteA, class WriteB> auto forwardPut(BinHandle& h, WriteA&& writeA, WriteB&& writeB) {
+  return deferred_detail::forwardSection(h, writeA, writeB);
+}
+// The same section, both results dropped; either writer may return nothing (then A takes nothing).
+template <class WriteA, class WriteB> void forwardPut_(BinHandle& h, WriteA&& writeA, WriteB&& writeB) {
+  (void)deferred_detail::forwardSection(h, writeA, writeB);
+}
+
+// Reads part A first (readA()), then leaves the cursor at the start of part B.
+template <class ReadA> decltype(auto) forwardGet(BinHandle& h, ReadA&& readA) {
+  const Bin<void> a = fixed_detail::getPosition<void>(h);
+  const Int b = h.cursor();
+  seekBinNoExpand(h, a);
+  if constexpr (std::is_void_v<std::invoke_result_t<ReadA&>>) {
+    readA();
+    seekBinNoExpand(h, b);
+  } else {
+    auto r = readA();
+    seekBinNoExpand(h, b);
+    return r;
+  }
+}
+
+} // namespace handlecodec

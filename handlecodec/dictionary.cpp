@@ -1,0 +1,90 @@
+#include "handlecodec/dictionary.h"
+
+#include "handlecodec/byte_strings.h"
+#include "handlecodec/int_form.h"
+#include "handlecodec/library_errors.h"
+#include "handlecodec/machine_records.h"
+
+#include <algorithm>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace handlecodec {
+
+using platform::compiler::FastString;
+
+std::tuple<BinHandle, FSTable, std::function<Int()>> initFSTable(const BinHandle& h) {
+  FSTable table{std::make_shared<Int>(0), std::make_shared<FSMap>()};
+  UserData userData = h.userData();
+  userData.ud_put_fs = [table](BinHandle& hh, const FastString& s) { putDictFastString(table, hh, s); };
+  BinHandle writing = setUserData(h, std::move(userData));
+  std::function<Int()> writer = [target = BinHandle(h), table]() mutable {
+    const Int n = *table.fs_tab_next;
+    putDictionary(target, n, *table.fs_tab_map);
+    return n;
+  };
+  return {std::move(writing), std::move(table), std::move(writer)};
+}
+
+void putDictFastString(const FSTable& table, BinHandle& h, const FastString& s) {
+  FSMap& map = *table.fs_tab_map;
+  const auto [it, inserted] = map.try_emplace(s.uniqueKey(), *table.fs_tab_next, s);
+  if (inserted) ++*table.fs_tab_next;
+  binaryWord32.put_(h, static_cast<std::uint32_t>(it->second.first));
+}
+
+namespace {
+std::string upperBoundText(Int n) { return std::to_string(static_cast<std::int64_t>(n) - 1); }
+} // namespace
+
+void putDictionary(BinHandle& h, Int n, const FSMap& map) {
+  putIntForm(h, n);
+  // With more slots than entries, some slot among the first map.size() + 1 stays empty and ends
+  // the writing there, so slots past those are never written and need no room.
+  const std::size_t slotCount = n <= 0 ? 0 : std::min(static_cast<std::size_t>(n), map.size() + 1);
+  // One pass in any order gives what the ascending walk gives: the out-of-range entry of least
+  // key is the one reported, and in each slot the entry of greatest key wins.
+  std::vector<const FSMap::value_type*> slots(slotCount, nullptr);
+  const FSMap::value_type* outside = nullptr;
+  for (const auto& entry : map) {
+    const Int i = entry.second.first;
+    if (i < 0 || i > static_cast<std::int64_t>(n) - 1) {
+      if (outside == nullptr || entry.first < outside->first) outside = &entry;
+    } else if (static_cast<std::size_t>(i) < slotCount) {
+      auto& slot = slots[static_cast<std::size_t>(i)];
+      if (slot == nullptr || slot->first < entry.first) slot = &entry;
+    }
+  }
+  if (outside != nullptr) throw IndexError("Int", std::to_string(outside->second.first), "0", upperBoundText(n));
+  for (Int i = 0; i < n; ++i) {
+    if (static_cast<std::size_t>(i) >= slotCount || slots[static_cast<std::size_t>(i)] == nullptr)
+      throw EmptyElementError();
+    putFS(h, slots[static_cast<std::size_t>(i)]->second.second);
+  }
+}
+
+Dictionary getDictionary(BinHandle& h) {
+  const Int n = getIntForm(h);
+  // The entries' bytes are found first, then interned together, straight from the buffer.
+  std::vector<std::string_view> entries;
+  if (n > 0) {
+    // Every entry takes at least its length byte.
+    entries.reserve(std::min(static_cast<std::size_t>(n), remainingBytes(h)));
+    for (Int i = 0; i < n; ++i) {
+      const auto len = static_cast<std::size_t>(getBytesLength(h));
+      entries.emplace_back(reinterpret_cast<const char*>(h.readBytes(len)), len);
+    }
+  }
+  std::vector<FastString> strings = platform::compiler::mkFastStringsBytes(entries);
+  // Bounds (0, n - 1); the lowest count keeps an upper bound that a machine integer holds.
+  const Int upper = n == std::numeric_limits<Int>::min() ? n : n - 1;
+  return Dictionary(0, upper, std::move(strings));
+}
+
+FastString getDictFastString(const Dictionary& dictionary, BinHandle& h) {
+  const auto j = static_cast<Int>(binaryWord32.get(h));
+  return dictionary[j];
+}
+
+} // namespace handlecodec

@@ -1,0 +1,32 @@
+#pragma once
+// The `Int` form that carries every count, length and size: the machine integer sign-extended to
+// 64 bits in signed LEB128, read back keeping the low 32 bits.
+
+#include "handlecodec/bin_handle.h"
+#include "handlecodec/machine_records.h"
+#include "platform/base/errors.h"
+
+#include <cstddef>
+#include <limits>
+#include <string>
+
+namespace handlecodec {
+
+inline void putIntForm(BinHandle& h, Int n) { binaryInt.put_(h, n); }
+
+// A count or length in the `Int` form. One beyond the largest Int cannot be stored: an ErrorCall,
+// before anything is written.
+inline void putCountForm(BinHandle& h, std::size_t n) {
+  if (n > static_cast<std::size_t>(std::numeric_limits<Int>::max()))
+    throw platform::base::ErrorCall("handlecodec: a count of " + std::to_string(n) + " exceeds the largest Int",
+                                    "handlecodec.putCountForm");
+  putIntForm(h, static_cast<Int>(n));
+}
+inline Int getIntForm(BinHandle& h) { return binaryInt.get(h); }
+
+// Bytes between the cursor and the capacity: what any count read here could still be backed by.
+inline std::size_t remainingBytes(const BinHandle& h) noexcept {
+  return static_cast<std::size_t>(h.capacity() - h.cursor());
+}
+
+} // namespace handlecodec

@@ -1,0 +1,157 @@
+#pragma once
+// Records of lists and containers. All share the list form: the element count in the `Int` form,
+// then the elements one after another. Sets and integer maps write their ascending listing;
+// arrays write their two bounds and then their elements as a list.
+//
+// Reading is guarded against hostile counts: room is reserved for no more elements than the
+// remaining bytes could hold; a negative count (which no writer produces and which can never be
+// counted down to zero) reads elements until the input ends, failing with the end-of-input error,
+// or fails at once with it when an element takes no bytes; and a list may hold at most
+// `maxBytelessElements` elements that take no bytes (such as unit values), one more failing with
+// the end-of-input error, so that a few bytes of counts cannot make a reader loop or allocate
+// without end.
+//
+// Values that must be checked when built (a non-empty list, an array's range) are checked right
+// after all their bytes have been read.
+
+#include "handlecodec/array.h"
+#include "handlecodec/basic_records.h"
+#include "handlecodec/int_form.h"
+#include "handlecodec/non_empty.h"
+#include "handlecodec/tuple_records.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <span>
+#include <vector>
+
+namespace handlecodec {
+
+// Integer-keyed maps: keys are machine integers, listed in ascending order.
+template <class V> using IntMap = std::map<Int, V>;
+
+// The list form of `range` (of known size), each element through `put_`.
+template <class Range, class Put_> void putListForm(BinHandle& h, const Range& range, Put_&& put_) {
+  putCountForm(h, std::size(range));
+  for (const auto& x : range) put_(h, x);
+}
+
+// Elements of no bytes that one list may hold: each is backed by no input, so their number is
+// bounded to keep nested lists of them from multiplying without end.
+inline constexpr Int maxBytelessElements = 256;
+
+namespace detail {
+// What a negative count leads to: elements are read until one fails; an element of no bytes
+// means the input would never end the list.
+template <class Get> [[noreturn]] void readUnendingList(BinHandle& h, Get& get) {
+  for (;;) {
+    const Int before = h.cursor();
+    (void)get(h);
+    if (h.cursor() == before) throwEndOfInput();
+  }
+}
+} // namespace detail
+
+// Reads the list form, each element through `get`.
+template <class T, class Get> std::vector<T> getListForm(BinHandle& h, Get&& get) {
+  const Int count = getIntForm(h);
+  if (count < 0) detail::readUnendingList(h, get);
+  std::vector<T> out;
+  out.reserve(std::min(static_cast<std::size_t>(count), remainingBytes(h)));
+  Int byteless = 0;
+  for (Int i = 0; i < count; ++i) {
+    const Int before = h.cursor();
+    out.push_back(get(h));
+    if (h.cursor() == before && ++byteless > maxBytelessElements) throwEndOfInput();
+  }
+  return out;
+}
+
+// The byte-list workers: the list form of a list of single bytes, moved with one bulk copy.
+void putByteList(BinHandle& h, std::span<const Byte> bytes);
+// A count beyond the capacity (or a negative one) consumes every byte up to the capacity, then
+// fails with the end-of-input error, as a byte-by-byte read does.
+std::vector<Byte> getByteList(BinHandle& h);
+// The same, as a view of the bytes inside the handle's buffer; valid until the buffer grows.
+std::span<const Byte> getByteListView(BinHandle& h);
+
+namespace detail {
+
+// The record's operations as callables the compiler can inline into the loops.
+template <const auto& Record> inline constexpr auto putOf = [](BinHandle& h, const RecordValue<Record>& x) { Record.put_(h, x); };
+template <const auto& Record> inline constexpr auto getOf = [](BinHandle& h) { return Record.get(h); };
+
+template <const auto& Elem> void putList(BinHandle& h, const std::vector<RecordValue<Elem>>& xs) { putListForm(h, xs, putOf<Elem>); }
+template <const auto& Elem> std::vector<RecordValue<Elem>> getList(BinHandle& h) { return getListForm<RecordValue<Elem>>(h, getOf<Elem>); }
+
+template <const auto& Elem> void putNonEmpty(BinHandle& h, const NonEmpty<RecordValue<Elem>>& xs) {
+  putCountForm(h, xs.size());
+  Elem.put_(h, xs.head);
+  for (const auto& x : xs.tail) Elem.put_(h, x);
+}
+template <const auto& Elem> NonEmpty<RecordValue<Elem>> getNonEmpty(BinHandle& h) {
+  return NonEmpty<RecordValue<Elem>>::fromList(getList<Elem>(h));
+}
+
+template <const auto& Elem> void putSet(BinHandle& h, const std::set<RecordValue<Elem>>& xs) { putListForm(h, xs, putOf<Elem>); }
+template <const auto& Elem> std::set<RecordValue<Elem>> getSet(BinHandle& h) {
+  auto list = getList<Elem>(h);
+  return std::set<RecordValue<Elem>>(std::make_move_iterator(list.begin()), std::make_move_iterator(list.end()));
+}
+
+template <const auto& Value> void putIntMap(BinHandle& h, const IntMap<RecordValue<Value>>& m) {
+  // The bytes of the pair record over (key, value), without copying the value into a pair.
+  putListForm(h, m, [](BinHandle& hh, const auto& kv) {
+    binaryInt.put_(hh, kv.first);
+    Value.put_(hh, kv.second);
+  });
+}
+template <const auto& Value> IntMap<RecordValue<Value>> getIntMap(BinHandle& h) {
+  IntMap<RecordValue<Value>> m;
+  for (auto& [k, v] : getListForm<std::pair<Int, RecordValue<Value>>>(h, getOf<binaryPair<binaryInt, Value>>)) m.insert_or_assign(k, std::move(v));
+  return m;
+}
+
+template <const auto& Index, const auto& Elem> void putArray(BinHandle& h, const Array<RecordValue<Index>, RecordValue<Elem>>& a) {
+  Index.put_(h, a.lower());
+  Index.put_(h, a.upper());
+  putIntForm(h, a.size());
+  for (std::size_t slot = 0; slot < static_cast<std::size_t>(a.size()); ++slot) Elem.put_(h, a.at(slot));
+}
+template <const auto& Index, const auto& Elem> Array<RecordValue<Index>, RecordValue<Elem>> getArray(BinHandle& h) {
+  auto lower = Index.get(h);
+  auto upper = Index.get(h);
+  return Array<RecordValue<Index>, RecordValue<Elem>>(std::move(lower), std::move(upper), getList<Elem>(h));
+}
+
+} // namespace detail
+
+template <const auto& Elem> inline constexpr auto binaryList = [] {
+  using L = std::vector<RecordValue<Elem>>;
+  return recordFromPut_<L, &detail::putList<Elem>, &detail::getList<Elem>>();
+}();
+// An empty list read as a non-empty one throws EmptyNonEmptyError once its bytes are consumed.
+template <const auto& Elem> inline constexpr auto binaryNonEmpty = [] {
+  using L = NonEmpty<RecordValue<Elem>>;
+  return recordFromPut_<L, &detail::putNonEmpty<Elem>, &detail::getNonEmpty<Elem>>();
+}();
+// Ordered by the element type's operator<; equal elements read collapse into one.
+template <const auto& Elem> inline constexpr auto binarySet = [] {
+  using S = std::set<RecordValue<Elem>>;
+  return recordFromPut_<S, &detail::putSet<Elem>, &detail::getSet<Elem>>();
+}();
+// Entries are (key in the `Int` form, value); the last entry read for a key wins.
+template <const auto& Value> inline constexpr auto binaryIntMap = [] {
+  using M = IntMap<RecordValue<Value>>;
+  return recordFromPut_<M, &detail::putIntMap<Value>, &detail::getIntMap<Value>>();
+}();
+// Bounds through the index record, then the elements as a list; range operations from Ix. A
+// range whose size does not fit a machine integer throws NegativeRangeError once the bytes are
+// consumed; slots the stream leaves unfilled throw UndefinedElementError when used.
+template <const auto& Index, const auto& Elem> inline constexpr auto binaryArray = [] {
+  using A = Array<RecordValue<Index>, RecordValue<Elem>>;
+  return recordFromPut_<A, &detail::putArray<Index, Elem>, &detail::getArray<Index, Elem>>();
+}();
+
+} // namespace handlecodec

@@ -1,0 +1,214 @@
+#include "handlecodec/deferred.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "handlecodec/machine_records.h"
+#include "handlecodec/tests/test_bytes.h"
+
+namespace {
+
+using namespace handlecodec;
+using handlecodec::testing::handleOver;
+using handlecodec::testing::raisesEndOfInput;
+using platform::base::Panic;
+using Bytes = std::vector<Byte>;
+
+Bytes written(const BinHandle& h) { return Bytes(h.data(), h.data() + h.cursor()); }
+
+// A three-byte value whose reads are counted.
+std::atomic<int> threeReads{0};
+void putThree(BinHandle& h, const Int& x) {
+  Byte* p = h.writeBytes(3);
+  p[0] = static_cast<Byte>(x);
+  p[1] = static_cast<Byte>(x + 1);
+  p[2] = static_cast<Byte>(x + 2);
+}
+Int getThree(BinHandle& h) {
+  ++threeReads;
+  const Byte* p = h.readBytes(3);
+  if (p[1] != p[0] + 1) throw Panic("damaged three");
+  return p[0];
+}
+constexpr Binary<Int> binaryThree = recordFromPut_<Int, &putThree, &getThree>();
+
+bool panicsOutOfRange(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const Panic& p) {
+    return p.message() == "seekBinNoExpand: seek out of range";
+  }
+  return false;
+}
+
+TEST(Deferred, LazyPutLayout) {
+  BinHandle h = openBinMem(64);
+  lazyPut(binaryThree, h, 1);
+  EXPECT_EQ(written(h), (Bytes{0, 0, 0, 7, 1, 2, 3}));
+  seekBin(h, 10);
+  lazyPut(binaryThree, h, 4);
+  EXPECT_EQ(h.cursor(), 17);
+  EXPECT_EQ(Bytes(h.data() + 10, h.data() + 17), (Bytes{0, 0, 0, 0x11, 4, 5, 6}));
+}
+
+TEST(Deferred, LazyPutEndingAtTheCapacityGrowsTheBuffer) {
+  BinHandle h = openBinMem(7);
+  lazyPut(binaryThree, h, 1);
+  EXPECT_EQ(h.cursor(), 7);
+  EXPECT_EQ(h.capacity(), 14);
+}
+
+TEST(Deferred, LazyGetSkipsAtOnceAndReadsOnceWhenNeeded) {
+  BinHandle h = handleOver({0, 0, 0, 7, 1, 2, 3, 0x2A});
+  threeReads = 0;
+  Lazy<Int> value = lazyGet(binaryThree, h);
+  EXPECT_EQ(h.cursor(), 7);
+  EXPECT_EQ(threeReads, 0);
+  // Later reads of the handle do not disturb the deferred reader's own cursor.
+  EXPECT_EQ(getByte(h), 0x2A);
+  EXPECT_EQ(value.get(), 1);
+  EXPECT_EQ(*value, 1);
+  EXPECT_EQ(threeReads, 1);
+  EXPECT_EQ(h.cursor(), 8);
+}
+
+TEST(Deferred, DeferredReaderSeesBytesChangedBeforeFirstUse) {
+  BinHandle h = openBinMem(4);
+  lazyPut(binaryThree, h, 1);
+  lazyPut(binaryThree, h, 5);
+  seekBin(h, 0);
+  Lazy<Int> first = lazyGet(binaryThree, h);
+  const Lazy<Int> second = lazyGet(binaryThree, h);
+  putAt(binaryThree, h, Bin<Int>{4}, 9);
+  EXPECT_EQ(first.get(), 9);
+  EXPECT_EQ(second.get(), 5);
+}
+
+TEST(Deferred, ConcurrentFirstUseReadsOnce) {
+  BinHandle h = handleOver({0, 0, 0, 7, 1, 2, 3});
+  threeReads = 0;
+  const Lazy<Int> value = lazyGet(binaryThree, h);
+  std::vector<std::thread> threads;
+  std::atomic<int> sum{0};
+  for (int i = 0; i < 8; ++i) threads.emplace_back([&] { sum += value.get(); });
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(sum, 8);
+  EXPECT_EQ(threeReads, 1);
+}
+
+TEST(Deferred, DamagedValueFailsOnlyWhenUsed) {
+  BinHandle h = handleOver({0, 0, 0, 7, 1, 9, 3});
+  const Lazy<Int> value = lazyGet(binaryThree, h);
+  EXPECT_EQ(h.cursor(), 7);
+  EXPECT_THROW((void)value.get(), Panic);
+  EXPECT_FALSE(value.forced());
+  EXPECT_EQ(h.cursor(), 7);
+  // A value cut by the capacity fails with the end-of-input error, when used.
+  BinHandle cut = handleOver({0, 0, 0, 5, 1, 2});
+  const Lazy<Int> short_ = lazyGet(binaryThree, cut);
+  EXPECT_TRUE(raisesEndOfInput([&] { (void)short_.get(); }));
+}
+
+// A damaged end slot never makes the handle grow towards its claimed offset.
+TEST(Deferred, DamagedEndSlotIsThePanicAndAllocatesNothing) {
+  for (Bytes slot : {Bytes{0x7F, 0xFF, 0xFF, 0xF0}, Bytes{0xFF, 0xFF, 0xFF, 0xFE}, Bytes{0, 0, 0, 9}}) {
+    slot.insert(slot.end(), {1, 2, 3, 4});
+    BinHandle h = handleOver(slot);
+    EXPECT_TRUE(panicsOutOfRange([&] { (void)lazyGet(binaryThree, h); }));
+    EXPECT_EQ(h.cursor(), 4);
+    EXPECT_EQ(h.capacity(), 8);
+  }
+  BinHandle atEnd = handleOver({0, 0, 0, 7, 1, 2, 3});
+  (void)lazyGet(binaryThree, atEnd);
+  EXPECT_EQ(atEnd.cursor(), 7);
+  EXPECT_EQ(atEnd.capacity(), 7); // reading never grows the buffer
+  // A deferred value starting at the capacity fails when used and grows nothing either.
+  BinHandle lastSlot = handleOver({0, 0, 0, 4});
+  const Lazy<Int> nothing = lazyGet(binaryThree, lastSlot);
+  EXPECT_TRUE(raisesEndOfInput([&] { (void)nothing.get(); }));
+  EXPECT_EQ(lastSlot.capacity(), 4);
+  BinHandle slotCut = handleOver({0, 0, 7});
+  EXPECT_TRUE(raisesEndOfInput([&] { (void)lazyGet(binaryThree, slotCut); }));
+  EXPECT_EQ(slotCut.cursor(), 0);
+}
+
+TEST(Deferred, OptionalSections) {
+  BinHandle h = openBinMem(16);
+  lazyPutMaybe(binaryThree, h, std::optional<Int>());
+  EXPECT_EQ(written(h), (Bytes{0}));
+  lazyPutMaybe(binaryThree, h, std::optional<Int>(4));
+  EXPECT_EQ(written(h), (Bytes{0, 1, 0, 0, 0, 9, 4, 5, 6}));
+  seekBin(h, 0);
+  EXPECT_FALSE(lazyGetMaybe(binaryThree, h).has_value());
+  const auto present = lazyGetMaybe(binaryThree, h);
+  ASSERT_TRUE(present.has_value());
+  EXPECT_EQ(h.cursor(), 9);
+  EXPECT_EQ(present->get(), 4);
+
+  BinHandle other = handleOver({0x2A, 0, 0, 0, 5, 7});
+  const auto anyByte = lazyGetMaybe(binaryWord8, other);
+  ASSERT_TRUE(anyByte.has_value());
+  EXPECT_EQ(anyByte->get(), 7);
+}
+
+TEST(Forward, PutLayoutAndGetOrder) {
+  BinHandle h = openBinMem(64);
+  int seenB = 0;
+  const auto results = forwardPut(
+      h,
+      [&](int rb) {
+        seenB = rb;
+        putByte(h, 0xAA);
+        return 'a';
+      },
+      [&] {
+        putByte(h, 0xB1);
+        putByte(h, 0xB2);
+        return 2;
+      });
+  EXPECT_EQ(results, (std::pair<char, int>('a', 2)));
+  EXPECT_EQ(seenB, 2);
+  EXPECT_EQ(written(h), (Bytes{0, 0, 0, 6, 0xB1, 0xB2, 0xAA}));
+
+  seekBin(h, 0);
+  const Byte a = forwardGet(h, [&] {
+    EXPECT_EQ(h.cursor(), 6);
+    return getByte(h);
+  });
+  EXPECT_EQ(a, 0xAA);
+  EXPECT_EQ(h.cursor(), 4);
+}
+
+TEST(Forward, PartBEndingAtTheCapacityGoesOnAndPartAGrows) {
+  BinHandle h = openBinMem(6);
+  forwardPut_(
+      h, [&] { putByte(h, 0xAA); },
+      [&] {
+        putByte(h, 1);
+        putByte(h, 2);
+      });
+  EXPECT_EQ(h.capacity(), 12);
+  EXPECT_EQ(written(h), (Bytes{0, 0, 0, 6, 1, 2, 0xAA}));
+}
+
+TEST(Forward, SlotPastTheCapacityOrBelowZeroIsThePanic) {
+  for (const Bytes& bytes : {Bytes{0, 0, 0, 9, 1, 2}, Bytes{0xFF, 0xFF, 0xFF, 0xFF, 1, 2}}) {
+    BinHandle h = handleOver(bytes);
+    EXPECT_TRUE(panicsOutOfRange([&] { (void)forwardGet(h, [&] { return getByte(h); }); }));
+    EXPECT_EQ(h.cursor(), 4);
+  }
+  BinHandle h = handleOver({0, 0, 0, 6, 1, 2});
+  // Part A at the capacity: its read fails and the cursor stays where it failed.
+  EXPECT_TRUE(raisesEndOfInput([&] { (void)forwardGet(h, [&] { return getByte(h); }); }));
+  EXPECT_EQ(h.cursor(), 6);
+  BinHandle atEnd = handleOver({1, 2});
+  seekBinNoExpand(atEnd, 2);
+  EXPECT_EQ(atEnd.capacity(), 2);
+  EXPECT_TRUE(panicsOutOfRange([&] { seekBinNoExpand(atEnd, 3); }));
+  EXPECT_EQ(atEnd.cursor(), 2);
+}
+
+} // namespace

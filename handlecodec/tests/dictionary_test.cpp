@@ -1,0 +1,127 @@
+#include "handlecodec/tests/values_test_support.h"
+
+namespace handlecodec {
+namespace {
+
+using namespace handlecodec::testing;
+using platform::compiler::FastString;
+
+TEST(StringTable, MentionsAreIndicesAndTheTableHoldsEachStringOnce) {
+  BinHandle h = openBinMem(4);
+  auto [writing, table, writeTable] = initFSTable(h);
+  for (const char* s : {"f", "g", "f"}) binaryFastString.put_(writing, FastString(s));
+  EXPECT_EQ(written(h), (Bytes{0, 1, 0}));
+  EXPECT_EQ(*table.fs_tab_next, 2);
+  EXPECT_EQ(writeTable(), 2);
+  EXPECT_EQ(written(h), (Bytes{0, 1, 0, 2, 1, 0x66, 1, 0x67}));
+  EXPECT_EQ(h.cursor(), writing.cursor()); // one cursor for both handles
+
+  // Later strings still get the next index, and the writer writes the longer table again.
+  binaryFastString.put_(writing, FastString("h"));
+  EXPECT_EQ(writeTable(), 3);
+  EXPECT_EQ(written(h), (Bytes{0, 1, 0, 2, 1, 0x66, 1, 0x67, 2, 3, 1, 0x66, 1, 0x67, 1, 0x68}));
+}
+
+TEST(StringTable, AnEmptyTableIsOneByteAndIndicesAreUnsignedLeb128) {
+  BinHandle h = openBinMem(4);
+  auto [writing, table, writeTable] = initFSTable(h);
+  EXPECT_EQ(writeTable(), 0);
+  EXPECT_EQ(written(h), (Bytes{0}));
+
+  for (int i = 0; i < 300; ++i) putDictFastString(table, writing, FastString("index-" + std::to_string(i)));
+  BinHandle probe = openBinMem(4);
+  putDictFastString(table, probe, FastString("index-128"));
+  putDictFastString(table, probe, FastString("index-299"));
+  EXPECT_EQ(written(probe), (Bytes{0x80, 0x01, 0xAB, 0x02}));
+}
+
+TEST(StringTable, TheNewHandleKeepsTheOtherHooks) {
+  int names = 0;
+  BinHandle h = setUserData(openBinMem(4), newWriteState([&](BinHandle&, const platform::compiler::Name&) { ++names; },
+                                                         {}, {}));
+  BinHandle writing = std::get<0>(initFSTable(h));
+  getUserData(writing).ud_put_nonbinding_name(writing, {});
+  EXPECT_EQ(names, 1);
+  expectPanic("Binary.UserData: no get_fs", [&] { getUserData(writing).ud_get_fs(writing); });
+}
+
+TEST(Dictionary, ReadsTheTableAndResolvesMentions) {
+  BinHandle h = handleOver({2, 1, 0x66, 1, 0x67, 1, 2});
+  const Dictionary d = getDictionary(h);
+  EXPECT_EQ(h.cursor(), 5);
+  EXPECT_EQ(d.size(), 2);
+  EXPECT_EQ(getDictFastString(d, h), FastString("g"));
+  try {
+    getDictFastString(d, h);
+    ADD_FAILURE();
+  } catch (const IndexError& e) {
+    EXPECT_EQ(e.message(), "array index 2 of type Int is out of the bounds (0,1)");
+  }
+  EXPECT_EQ(h.cursor(), 7); // the bad mention is consumed
+}
+
+TEST(Dictionary, EmptyAndNegativeCountsGiveEmptyDictionaries) {
+  for (Byte count : {Byte{0}, Byte{0x7F}}) {
+    BinHandle h = handleOver({count, 0});
+    const Dictionary d = getDictionary(h);
+    EXPECT_EQ(h.cursor(), 1);
+    EXPECT_EQ(d.size(), 0);
+    EXPECT_THROW(getDictFastString(d, h), IndexError);
+  }
+  BinHandle negative = handleOver({0x7F});
+  EXPECT_EQ(getDictionary(negative).upper(), -2);
+}
+
+TEST(Dictionary, DamagedTablesFailWithoutMovingBackOrOverReserving) {
+  BinHandle short_ = handleOver({1, 5, 0x61, 0x62});
+  expectEndOfInput([&] { getDictionary(short_); });
+  EXPECT_EQ(short_.cursor(), 2);
+  BinHandle negative = handleOver({2, 1, 0x61, 0x7F, 0x62});
+  EXPECT_THROW(getDictionary(negative), NegativeSizeError);
+  EXPECT_EQ(negative.cursor(), 4);
+  // A count of 2^31 - 1 entries over four bytes fails at the input's end.
+  BinHandle huge = handleOver({0xFF, 0xFF, 0xFF, 0xFF, 0x07, 0, 0, 0});
+  expectEndOfInput([&] { getDictionary(huge); });
+}
+
+TEST(PutDictionary, RefusesIndicesOutsideTheCountAndEmptySlots) {
+  const FSMap outside{{FastString("a").uniqueKey(), {1, FastString("a")}}};
+  BinHandle h = openBinMem(4);
+  try {
+    putDictionary(h, 1, outside);
+    ADD_FAILURE();
+  } catch (const IndexError& e) {
+    EXPECT_EQ(e.message(), "array index 1 of type Int is out of the bounds (0,0)");
+  }
+  EXPECT_EQ(written(h), (Bytes{1}));
+
+  const FSMap gap{{FastString("a").uniqueKey(), {0, FastString("a")}}};
+  BinHandle g = openBinMem(4);
+  EXPECT_THROW(putDictionary(g, 2, gap), EmptyElementError);
+  EXPECT_EQ(written(g), (Bytes{2, 1, 0x61}));
+
+  // Entries are taken in ascending key order: the least key outside is reported, and of two
+  // entries for one slot the greater key wins.
+  const FastString x("dict-order-x"), y("dict-order-y"), z("dict-order-z");
+  const FSMap twoOutside{{x.uniqueKey(), {5, x}}, {y.uniqueKey(), {7, y}}};
+  try {
+    BinHandle o = openBinMem(4);
+    putDictionary(o, 1, twoOutside);
+    ADD_FAILURE();
+  } catch (const IndexError& e) {
+    EXPECT_EQ(e.message(), "array index 5 of type Int is out of the bounds (0,0)");
+  }
+  const FSMap clash{{z.uniqueKey(), {0, z}}, {x.uniqueKey(), {0, x}}};
+  BinHandle c = openBinMem(4);
+  putDictionary(c, 1, clash);
+  EXPECT_EQ(written(c), encode(binaryByteString, platform::bytes::ByteString::fromString("dict-order-z"),
+                               [] { BinHandle b = openBinMem(4); putByte(b, 1); return b; }()));
+
+  // A count far beyond the entries neither allocates its slots nor writes past the first gap.
+  BinHandle big = openBinMem(4);
+  EXPECT_THROW(putDictionary(big, 0x7FFFFFFF, gap), EmptyElementError);
+  EXPECT_EQ(big.cursor(), 5 + 2);
+}
+
+} // namespace
+} // namespace handlecodec

@@ -1,0 +1,111 @@
+#include "handlecodec/image_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <new>
+#include <unistd.h>
+#include <vector>
+
+#include "handlecodec/machine_records.h"
+#include "handlecodec/tests/test_bytes.h"
+
+namespace {
+
+using namespace handlecodec;
+using handlecodec::testing::raisesEndOfInput;
+using Bytes = std::vector<Byte>;
+namespace fs = std::filesystem;
+
+class ImageFile : public ::testing::Test {
+protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("handlecodec_image_" + std::to_string(::getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  fs::path file(const char* name) const { return dir_ / name; }
+  static Bytes contents(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+  }
+  static void writeFile(const fs::path& path, const Bytes& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+  fs::path dir_;
+};
+
+TEST_F(ImageFile, SavesTheBytesBeforeTheCursorAndLoadsThemBack) {
+  BinHandle h = openBinMem(1024);
+  for (Byte b : {1, 2, 3, 4, 5}) putByte(h, b);
+  writeBinMem(h, file("five"));
+  EXPECT_EQ(contents(file("five")), (Bytes{1, 2, 3, 4, 5}));
+  EXPECT_EQ(h.cursor(), 5);
+  EXPECT_EQ(h.capacity(), 1024);
+
+  BinHandle loaded = readBinMem(file("five"));
+  EXPECT_EQ(loaded.cursor(), 0);
+  EXPECT_EQ(loaded.capacity(), 5);
+  for (Byte b : {1, 2, 3, 4, 5}) EXPECT_EQ(getByte(loaded), b);
+  EXPECT_TRUE(raisesEndOfInput([&] { (void)getByte(loaded); }));
+
+  seekBin(h, 2);
+  writeBinMem(h, file("two"));
+  EXPECT_EQ(contents(file("two")), (Bytes{1, 2}));
+}
+
+TEST_F(ImageFile, EmptyFiles) {
+  writeBinMem(openBinMem(8), file("empty"));
+  EXPECT_TRUE(contents(file("empty")).empty());
+  BinHandle loaded = readBinMem(file("empty"));
+  EXPECT_EQ(loaded.capacity(), 0);
+  EXPECT_TRUE(raisesEndOfInput([&] { (void)getByte(loaded); }));
+  putByte(loaded, 7); // a loaded empty handle still grows
+  EXPECT_EQ(loaded.cursor(), 1);
+}
+
+TEST_F(ImageFile, ReadBinMemNLoadsAPrefixOrNothing) {
+  writeFile(file("three"), {1, 2, 3});
+  writeFile(file("ten"), {0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
+  EXPECT_FALSE(readBinMemN(4, file("three")).has_value());
+  auto four = readBinMemN(4, file("ten"));
+  ASSERT_TRUE(four.has_value());
+  EXPECT_EQ(four->capacity(), 4);
+  EXPECT_EQ(Bytes(four->data(), four->data() + 4), (Bytes{0, 1, 2, 3}));
+  auto none = readBinMemN(0, file("three"));
+  ASSERT_TRUE(none.has_value());
+  EXPECT_EQ(none->capacity(), 0);
+  EXPECT_THROW((void)readBinMemN(-1, file("three")), NegativeSizeError);
+}
+
+TEST_F(ImageFile, ValuesRoundTripThroughAFile) {
+  BinHandle h = openBinMem(1);
+  binaryInt.put_(h, -123456);
+  binaryChar.put_(h, U'\u00e9');
+  binaryWord64.put_(h, 1ULL << 63);
+  writeBinMem(h, file("values"));
+  BinHandle loaded = readBinMem(file("values"));
+  EXPECT_EQ(binaryInt.get(loaded), -123456);
+  EXPECT_EQ(binaryChar.get(loaded), U'\u00e9');
+  EXPECT_EQ(binaryWord64.get(loaded), 1ULL << 63);
+  EXPECT_EQ(loaded.cursor(), loaded.capacity());
+}
+
+TEST_F(ImageFile, MissingFilesAndShortReads) {
+  EXPECT_THROW((void)readBinMem(file("absent")), platform::base::IOError);
+  // Kernel attribute files claim a size of a page but hold a few bytes: a short read.
+  const fs::path attribute = "/sys/devices/system/cpu/online";
+  if (!fs::exists(attribute)) GTEST_SKIP() << "no file whose size exceeds its contents";
+  const Bytes actual = contents(attribute);
+  try {
+    (void)readBinMem(attribute);
+    FAIL();
+  } catch (const platform::base::ErrorCall& e) {
+    EXPECT_EQ(e.message(), "Binary.readBinMem: only read " + std::to_string(actual.size()) + " bytes");
+  }
+}
+
+} // namespace

@@ -1,0 +1,34 @@
+#include "platform/compiler/calendar.h"
+
+#include <ostream>
+#include <stdexcept>
+
+namespace platform::compiler {
+
+namespace {
+const bignum::Integer& picosecondsPerSecond() {
+  static const bignum::Integer value(1'000'000'000'000LL);
+  return value;
+}
+} // namespace
+
+DiffTime DiffTime::fromSeconds(const bignum::Rational& seconds) {
+  if (seconds.hasZeroDenominator()) throw std::domain_error("zero denominator");
+  bignum::Integer picoseconds = seconds.numerator() * picosecondsPerSecond();
+  mpz_fdiv_q(picoseconds.raw(), picoseconds.raw(), seconds.denominator().raw());
+  return DiffTime(std::move(picoseconds));
+}
+
+bignum::Rational DiffTime::toSeconds() const { return bignum::Rational(picoseconds_, picosecondsPerSecond()); }
+
+std::ostream& operator<<(std::ostream& out, const Day& day) { return out << "MJD " << day.modifiedJulianDay; }
+
+std::ostream& operator<<(std::ostream& out, const DiffTime& length) {
+  return out << length.toSeconds().reduced() << " s";
+}
+
+std::ostream& operator<<(std::ostream& out, const UTCTime& time) {
+  return out << time.utctDay << " + " << time.utctDayTime;
+}
+
+} // namespace platform::compiler

@@ -1,0 +1,100 @@
+#pragma once
+// The codec record: a plain table of operations, slots put, get, putList in that order, then the
+// direct writers behind put and putList. Records are constants over templated functions, so calls
+// through a record known at compile time inline.
+
+#include <memory>
+#include <vector>
+
+#include "platform/bytes/builder.h"
+#include "platform/stream/codec.h"
+#include "platform/stream/byte_string_codec.h"
+#include "platform/stream/scalar_codecs.h"
+#include "platform/stream/structural_codecs.h"
+#include "platform/stream/text_codecs.h"
+#include "platform/stream/type_rep.h"
+
+namespace platform::stream {
+
+using platform::bytes::Builder;
+
+template <class T> struct Binary {
+  using value_type = T;
+  Builder (*put)(const T&);                  // builder of the value (owns a copy)
+  T (*get)(Reader&);
+  Builder (*putList)(const std::vector<T>&);  // builder of the whole list: count, then elements
+  void (*write)(BufferWriter&, const T&);     // direct writer behind put
+  void (*writeList)(BufferWriter&, const std::vector<T>&);
+};
+
+namespace detail {
+template <class T, class C> void writeOne(BufferWriter& w, const T& v) { C::write(w, v); }
+template <class T, class C> T readOne(Reader& r) { return C::read(r); }
+template <class T, class C> void writeVector(BufferWriter& w, const std::vector<T>& v) {
+  ListCodec<T, C>::write(w, v);
+}
+template <class T, class C> Builder putOne(const T& v) {
+  return Builder([v](BufferWriter& w) { C::write(w, v); });
+}
+template <class T, class C> Builder putVector(const std::vector<T>& v) {
+  auto shared = std::make_shared<const std::vector<T>>(v);
+  return Builder([shared](BufferWriter& w) { ListCodec<T, C>::write(w, *shared); });
+}
+} // namespace detail
+
+// The record over codec C (Codec<T> unless given).
+template <class T, class C = Codec<T>> constexpr Binary<T> binaryOf() {
+  return Binary<T>{&detail::putOne<T, C>, &detail::readOne<T, C>, &detail::putVector<T, C>,
+                   &detail::writeOne<T, C>, &detail::writeVector<T, C>};
+}
+
+namespace detail {
+// Whether a record's slot holds an operation. Not constexpr: sanitizer builds cannot compare
+// function addresses in constant expressions. Inlined, it folds for records known at compile time.
+template <class Slot> bool filled(Slot slot) noexcept { return slot != nullptr; }
+} // namespace detail
+
+// A record seen as a codec, so that structural codecs can take records as components.
+template <const auto& Record> struct RecordCodec {
+  using T = typename std::remove_cvref_t<decltype(Record)>::value_type;
+  static void write(BufferWriter& w, const T& v) {
+    if (detail::filled(Record.write)) Record.write(w, v);
+    else Record.put(v).run(w);
+  }
+  static T read(Reader& r) { return Record.get(r); }
+  static void writeVector(BufferWriter& w, const std::vector<T>& v) {
+    if (detail::filled(Record.writeList)) Record.writeList(w, v);
+    else if (detail::filled(Record.putList)) Record.putList(v).run(w);
+    else ListCodec<T, RecordCodec>::writeGeneric(w, v);
+  }
+};
+
+// Records of the framework's own types.
+inline constexpr Binary<std::uint8_t> binaryWord8 = binaryOf<std::uint8_t>();
+inline constexpr Binary<std::int64_t> binaryInt = binaryOf<std::int64_t>();
+inline constexpr Binary<bool> binaryBool = binaryOf<bool>();
+inline constexpr Binary<char32_t> binaryChar = binaryOf<char32_t>();
+inline constexpr Binary<std::string> binaryString = binaryOf<std::string>();
+inline constexpr Binary<platform::bytes::ByteString> binaryByteString = binaryOf<platform::bytes::ByteString>();
+inline constexpr Binary<TypeRep> binaryTypeRep = binaryOf<TypeRep>();
+
+// Record-building functions for parameterised types, over records of static storage:
+//   inline constexpr auto binaryInts = binaryList<binaryInt>();
+template <const auto& Elem> constexpr auto binaryList() {
+  using T = typename RecordCodec<Elem>::T;
+  return binaryOf<std::vector<T>, ListCodec<T, RecordCodec<Elem>>>();
+}
+template <const auto& Elem> constexpr auto binaryMaybe() {
+  using T = typename RecordCodec<Elem>::T;
+  return binaryOf<std::optional<T>, MaybeCodec<T, RecordCodec<Elem>>>();
+}
+template <const auto& A, const auto& B> constexpr auto binaryPair() {
+  using P = std::pair<typename RecordCodec<A>::T, typename RecordCodec<B>::T>;
+  return binaryOf<P, ProductCodec<P, RecordCodec<A>, RecordCodec<B>>>();
+}
+template <const auto& A, const auto& B, const auto& C> constexpr auto binaryTriple() {
+  using P = std::tuple<typename RecordCodec<A>::T, typename RecordCodec<B>::T, typename RecordCodec<C>::T>;
+  return binaryOf<P, ProductCodec<P, RecordCodec<A>, RecordCodec<B>, RecordCodec<C>>>();
+}
+
+} // namespace platform::stream

@@ -1,0 +1,40 @@
+#pragma once
+// Where a Reader gets its input from: strict chunks, one per request, until an empty chunk marks
+// the end of input.
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "platform/bytes/byte_string.h"
+#include "platform/bytes/lazy_byte_string.h"
+
+namespace platform::stream {
+
+class ChunkSource {
+public:
+  virtual ~ChunkSource() = default;
+  // The next chunk; an empty one means end of input. The reader never asks again after that.
+  virtual platform::bytes::ByteString next() = 0;
+  // An upper bound on the bytes still to come, when the source knows one. Readers use it only to
+  // bound what they reserve up front, never to decide success or failure.
+  virtual std::optional<std::uint64_t> sizeBound() const { return std::nullopt; }
+  // Appends the chunks not yet handed out, when they exist already (an in-memory source).
+  virtual void appendUnread(platform::bytes::LazyByteString&) const {}
+};
+
+// The chunks of a lazy byte string, in order.
+class LazySource final : public ChunkSource {
+public:
+  explicit LazySource(platform::bytes::LazyByteString input) : input_(std::move(input)) {}
+  platform::bytes::ByteString next() override;
+  std::optional<std::uint64_t> sizeBound() const override { return unread_; }
+  void appendUnread(platform::bytes::LazyByteString& out) const override;
+
+private:
+  platform::bytes::LazyByteString input_;
+  std::size_t index_ = 0;
+  std::uint64_t unread_ = input_.size();
+};
+
+} // namespace platform::stream

@@ -1,0 +1,31 @@
+#pragma once
+// Every failure text of the stream framework, in one place.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace platform::stream::messages {
+
+// The input ended before a value was complete.
+inline constexpr std::string_view endOfInput = "unexpected end of input";
+// A boolean byte other than 0 and 1.
+inline constexpr std::string_view invalidBool = "invalid boolean byte";
+// A byte sequence that is not a character in UTF-8 (bad lead or continuation byte, an overlong form,
+// or a code point above U+10FFFF).
+inline constexpr std::string_view invalidChar = "invalid UTF-8 character";
+// A count or length below zero.
+inline constexpr std::string_view negativeCount = "negative count";
+// A constructor tag not below the type's constructor count.
+inline constexpr std::string_view invalidTag = "constructor tag out of range";
+// Recursive values nested deeper than the reader allows.
+inline constexpr std::string_view tooDeep = "value nested too deeply";
+
+// Messages of put for values that have no encoding (std::invalid_argument).
+inline constexpr std::string_view illFormedString = "string is not well-formed UTF-8";
+inline constexpr std::string_view invalidCodePoint = "character above U+10FFFF";
+
+// The text of the ErrorCall that the whole-input runner raises for a failed decode.
+std::string runFailure(std::int64_t offset, std::string_view message);
+
+} // namespace platform::stream::messages

@@ -1,0 +1,126 @@
+#pragma once
+// Pull-based incremental input. A Reader reads from its current strict chunk and asks its source
+// for the next chunk only when a read needs more bytes, never after the end of input. A value that
+// straddles chunks is joined into a buffer of just the bytes it needs; the rest of the last chunk
+// stays input. The offset counts the bytes consumed from the start.
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "platform/base/byte_order.h"
+#include "platform/bytes/byte_string.h"
+#include "platform/bytes/lazy_byte_string.h"
+#include "platform/stream/chunk_source.h"
+#include "platform/stream/decode_failure.h"
+#include "platform/stream/messages.h"
+
+namespace platform::stream {
+
+using platform::bytes::Byte;
+
+class Reader {
+public:
+  // Reads a lazy byte string (the reader keeps its own reference to the chunks).
+  explicit Reader(const platform::bytes::LazyByteString& input);
+  // Reads from `source`, which must outlive the reader.
+  explicit Reader(ChunkSource& source) noexcept : source_(&source) {}
+  Reader(const Reader&) = delete;
+  Reader& operator=(const Reader&) = delete;
+
+  std::int64_t offset() const noexcept { return base_ + (cur_ - begin_); }
+
+  // Fast path: the bytes of the current chunk, without pulling (may be none).
+  std::size_t available() const noexcept { return static_cast<std::size_t>(end_ - cur_); }
+  const Byte* current() const noexcept { return cur_; }
+  // Consumes n <= available() bytes.
+  void skip(std::size_t n) noexcept { cur_ += n; }
+
+  // Makes at least n contiguous bytes available, pulling and joining chunks as needed. Returns
+  // false at end of input; nothing is consumed then, and every byte gathered stays input.
+  bool prefetch(std::size_t n) {
+    if (available() >= n) [[likely]] return true;
+    return gather(n);
+  }
+  // Consumes exactly n bytes and returns them (contiguous, valid until the next read), or fails
+  // with the end-of-input message at the current offset, consuming nothing.
+  const Byte* take(std::size_t n) {
+    if (available() < n) [[unlikely]] {
+      if (!gather(n)) fail(messages::endOfInput);
+    }
+    const Byte* p = cur_;
+    cur_ += n;
+    return p;
+  }
+  Byte readByte() {
+    if (cur_ == end_) [[unlikely]] {
+      if (!gather(1)) fail(messages::endOfInput);
+    }
+    return *cur_++;
+  }
+  // The next byte without consuming it; fails at end of input.
+  Byte peekByte() {
+    if (cur_ == end_) [[unlikely]] {
+      if (!gather(1)) fail(messages::endOfInput);
+    }
+    return *cur_;
+  }
+  // An unsigned or signed integer of sizeof(U) bytes, most significant first.
+  template <class U> U readBigEndian() {
+    static_assert(std::is_integral_v<U>);
+    return loadBigEndian<U>(take(sizeof(U)));
+  }
+  template <class U> static U loadBigEndian(const Byte* p) noexcept { return platform::base::loadBigEndian<U>(p); }
+  // The next n bytes as a strict byte string: a slice of the current chunk when it holds them,
+  // otherwise one fresh block. Fails past the end like take.
+  platform::bytes::ByteString readByteString(std::size_t n);
+
+  // True when no byte remains; pulls a chunk if the current one is used up.
+  bool atEnd();
+  [[noreturn]] void fail(std::string_view message) const;
+
+  // The unconsumed input: the rest of the current chunk, chunks pulled but not yet read, and for
+  // an in-memory source the chunks not yet pulled. Pulls nothing.
+  platform::bytes::LazyByteString remaining() const;
+  // An upper bound on the bytes still to come (saturating; the maximum when unknown). For bounding
+  // reservations only.
+  std::uint64_t remainingBound() const noexcept;
+
+  // Nesting guard for recursive decoders: fails with the framework's message at the current
+  // offset when more than maxDepth guards are alive.
+  class DepthGuard {
+  public:
+    explicit DepthGuard(Reader& reader);
+    ~DepthGuard() { --reader_.depth_; }
+    DepthGuard(const DepthGuard&) = delete;
+    DepthGuard& operator=(const DepthGuard&) = delete;
+
+  private:
+    Reader& reader_;
+  };
+  static constexpr int maxDepth = 2000;
+
+private:
+  bool gather(std::size_t n);
+  platform::bytes::ByteString nextChunk();
+  void makeCurrent(platform::bytes::ByteString chunk) noexcept;
+
+  std::optional<LazySource> ownSource_;
+  ChunkSource* source_ = nullptr;
+  bool ended_ = false;
+  platform::bytes::ByteString chunk_;  // storage of the current bytes
+  const Byte* begin_ = nullptr;
+  const Byte* cur_ = nullptr;
+  const Byte* end_ = nullptr;
+  std::int64_t base_ = 0;  // offset of begin_
+  std::deque<platform::bytes::ByteString> pending_;  // pulled, not yet current
+  int depth_ = 0;
+};
+
+} // namespace platform::stream

@@ -1,0 +1,16 @@
+#pragma once
+// Umbrella header of the stream framework.
+#include "platform/stream/binary.h"
+#include "platform/stream/byte_string_codec.h"
+#include "platform/stream/chunk_source.h"
+#include "platform/stream/codec.h"
+#include "platform/stream/decode_failure.h"
+#include "platform/stream/messages.h"
+#include "platform/stream/reader.h"
+#include "platform/stream/runner.h"
+#include "platform/stream/scalar_codecs.h"
+#include "platform/stream/structural_codecs.h"
+#include "platform/stream/tag.h"
+#include "platform/stream/text_codecs.h"
+#include "platform/stream/type_rep.h"
+#include "platform/stream/utf8.h"

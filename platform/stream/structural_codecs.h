@@ -1,0 +1,170 @@
+#pragma once
+// Codecs built from component codecs: lists (8-byte big-endian count, then the elements), Maybe
+// (byte 0, or byte 1 then the value), pairs and tuples (components in order). Each is a template
+// over the codecs of its components, so the same code serves Codec<std::vector<T>> and the lists
+// of any record.
+
+#include <iterator>
+#include <optional>
+#include <span>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "platform/bytes/builder.h"
+#include "platform/stream/codec.h"
+#include "platform/stream/tag.h"
+
+namespace platform::stream {
+
+// A fixed-width codec seen as a builder primitive, for the builder's bulk writer.
+template <class T, class C> struct FixedWidthPrim {
+  using value_type = T;
+  static constexpr std::size_t width = C::fixedWidth;
+  static void write(const T& v, Byte* out) noexcept { C::encodeFixed(v, out); }
+};
+
+// A forward iterator decoding consecutive fixed-width values, so that a vector can construct a run
+// of elements from the bytes in place.
+template <class T, class C> struct FixedWidthDecoding {
+  using iterator_category = std::forward_iterator_tag;
+  using value_type = T;
+  using difference_type = std::ptrdiff_t;
+  using pointer = void;
+  using reference = T;
+  const Byte* at = nullptr;
+  T operator*() const noexcept { return C::decodeFixed(at); }
+  FixedWidthDecoding& operator++() noexcept {
+    at += C::fixedWidth;
+    return *this;
+  }
+  FixedWidthDecoding operator++(int) noexcept {
+    FixedWidthDecoding before = *this;
+    at += C::fixedWidth;
+    return before;
+  }
+  friend bool operator==(FixedWidthDecoding, FixedWidthDecoding) = default;
+  friend difference_type operator-(FixedWidthDecoding a, FixedWidthDecoding b) noexcept {
+    return (a.at - b.at) / static_cast<difference_type>(C::fixedWidth);
+  }
+};
+
+// Writes a whole list (count, then elements) through the element codec C.
+template <class T, class C> void writeListOf(BufferWriter& w, std::span<const T> values) {
+  if constexpr (HasWriteList<C, T>) {
+    C::writeList(w, values);
+  } else if constexpr (FixedWidthCodec<C, T>) {
+    writeCount(w, values.size());
+    platform::bytes::writePrimitives(w, FixedWidthPrim<T, C>{}, values);
+  } else {
+    writeCount(w, values.size());
+    for (const T& v : values) C::write(w, v);
+  }
+}
+
+// Reads a whole list through `readOne`; `minSize` bounds the up-front reservation.
+template <class T, class ReadOne>
+std::vector<T> readListWith(Reader& r, std::size_t minSize, ReadOne&& readOne) {
+  const std::uint64_t count = readCount(r);
+  std::vector<T> out;
+  out.reserve(reservationFor(r, count, minSize, sizeof(T)));
+  for (std::uint64_t i = 0; i < count; ++i) out.push_back(readOne(r));
+  return out;
+}
+
+template <class T, class C> std::vector<T> readListOf(Reader& r) {
+  if constexpr (FixedWidthCodec<C, T>) {
+    constexpr std::size_t width = C::fixedWidth;
+    std::uint64_t left = readCount(r);
+    std::vector<T> out;
+    out.reserve(reservationFor(r, left, width, sizeof(T)));
+    while (left != 0) {
+      const std::size_t run = static_cast<std::size_t>(std::min<std::uint64_t>(left, r.available() / width));
+      if (run == 0) {
+        out.push_back(C::read(r));  // joins across the chunk break, or fails at end of input
+        --left;
+        continue;
+      }
+      // Constructs the elements straight from the bytes: no zero-fill, one pass.
+      const Byte* in = r.current();
+      out.insert(out.end(), FixedWidthDecoding<T, C>{in}, FixedWidthDecoding<T, C>{in + run * width});
+      r.skip(run * width);
+      left -= run;
+    }
+    return out;
+  } else {
+    return readListWith<T>(r, minEncodedSize<C>(), [](Reader& rr) { return C::read(rr); });
+  }
+}
+
+// A list through the element codec C. A codec that can write a vector its own way (a record
+// adapter) provides writeVector.
+template <class T, class C> struct ListCodec {
+  static constexpr std::size_t minSize = 8;
+  static void write(BufferWriter& w, const std::vector<T>& values) {
+    if constexpr (requires { C::writeVector(w, values); }) C::writeVector(w, values);
+    else writeGeneric(w, values);
+  }
+  // The list through the element codec's own writers, ignoring any writeVector.
+  static void writeGeneric(BufferWriter& w, const std::vector<T>& values) {
+    if constexpr (std::is_same_v<T, bool>) {
+      writeCount(w, values.size());
+      for (bool v : values) C::write(w, v);
+    } else {
+      writeListOf<T, C>(w, std::span<const T>(values));
+    }
+  }
+  static std::vector<T> read(Reader& r) {
+    if constexpr (std::is_same_v<T, bool>) {
+      return readListWith<T>(r, 1, [](Reader& rr) { return C::read(rr); });
+    } else {
+      return readListOf<T, C>(r);
+    }
+  }
+};
+
+template <class T, class C> struct MaybeCodec {
+  static constexpr std::size_t minSize = 1;
+  static void write(BufferWriter& w, const std::optional<T>& v) {
+    if (!v) {
+      writeTag(w, 0);
+    } else {
+      writeTag(w, 1);
+      C::write(w, *v);
+    }
+  }
+  static std::optional<T> read(Reader& r) {
+    if (readTag(r, 2) == 0) return std::nullopt;
+    return std::optional<T>(C::read(r));
+  }
+};
+
+// Components in order, each through its own codec; Cs are the component codecs.
+template <class Tuple, class... Cs> struct ProductCodec {
+  static constexpr std::size_t minSize = (minEncodedSize<Cs>() + ... + 0);
+  static void write(BufferWriter& w, const Tuple& v) {
+    writeEach(w, v, std::index_sequence_for<Cs...>{});
+  }
+  static Tuple read(Reader& r) {
+    // Braced initialisation evaluates the component reads left to right.
+    return readEach(r, std::index_sequence_for<Cs...>{});
+  }
+
+private:
+  template <std::size_t... I> static void writeEach(BufferWriter& w, const Tuple& v, std::index_sequence<I...>) {
+    (Cs::write(w, std::get<I>(v)), ...);
+  }
+  template <std::size_t... I> static Tuple readEach(Reader& r, std::index_sequence<I...>) {
+    return Tuple{Cs::read(r)...};
+  }
+};
+
+template <class T> struct Codec<std::vector<T>> : ListCodec<T, Codec<T>> {};
+template <class T> struct Codec<std::optional<T>> : MaybeCodec<T, Codec<T>> {};
+template <class A, class B> struct Codec<std::pair<A, B>> : ProductCodec<std::pair<A, B>, Codec<A>, Codec<B>> {};
+template <class... Ts>
+  requires(sizeof...(Ts) > 0)
+struct Codec<std::tuple<Ts...>> : ProductCodec<std::tuple<Ts...>, Codec<Ts>...> {};
+
+} // namespace platform::stream

@@ -1,0 +1,251 @@
+// The framework's own encodings: each value's exact bytes, and what given bytes decode to or fail
+// with, under every way of breaking the input into chunks.
+#include <limits>
+#include <stdexcept>
+
+#include "platform/stream/tests/chunking.h"
+
+namespace {
+
+using namespace stream_test;
+using namespace platform::stream;
+namespace msg = platform::stream::messages;
+using Bytes = std::vector<Byte>;
+
+template <class T> using EncodingTable = std::vector<std::pair<T, Bytes>>;
+struct FailureCase {
+  Bytes bytes;
+  std::int64_t offset;
+  std::string_view message;
+};
+
+template <class T> void checkTable(const EncodingTable<T>& table) {
+  for (const auto& [value, bytes] : table) {
+    SCOPED_TRACE(platform::bytes::toHex(bytes));
+    expectEncoding(value, bytes);
+  }
+}
+template <class T> void checkFailures(const std::vector<FailureCase>& cases) {
+  for (const auto& c : cases) {
+    SCOPED_TRACE(platform::bytes::toHex(c.bytes));
+    expectFails<T>(c.bytes, c.offset, c.message);
+  }
+}
+
+TEST(Encodings, Word8IsOneByte) {
+  checkTable<std::uint8_t>({{0, {0x00}}, {0x7F, {0x7F}}, {0xFF, {0xFF}}});
+  checkFailures<std::uint8_t>({{{}, 0, msg::endOfInput}});
+}
+
+TEST(Encodings, IntIsEightBytesBigEndianTwosComplement) {
+  checkTable<std::int64_t>({
+      {0, {0, 0, 0, 0, 0, 0, 0, 0}},
+      {1, {0, 0, 0, 0, 0, 0, 0, 1}},
+      {-1, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},
+      {0x0102030405060708, {1, 2, 3, 4, 5, 6, 7, 8}},
+      {std::numeric_limits<std::int64_t>::min(), {0x80, 0, 0, 0, 0, 0, 0, 0}},
+      {std::numeric_limits<std::int64_t>::max(), {0x7F, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},
+  });
+  checkFailures<std::int64_t>({{{}, 0, msg::endOfInput}, {{1, 2, 3, 4, 5, 6, 7}, 0, msg::endOfInput}});
+}
+
+TEST(Encodings, BoolIsZeroOrOneAndRejectsOtherBytes) {
+  checkTable<bool>({{false, {0}}, {true, {1}}});
+  checkFailures<bool>({{{2}, 0, msg::invalidBool}, {{0xFF}, 0, msg::invalidBool}, {{}, 0, msg::endOfInput}});
+}
+
+TEST(Encodings, CharIsUtf8WithSurrogatesAccepted) {
+  checkTable<char32_t>({
+      {U'\0', {0x00}},
+      {U'A', {0x41}},
+      {0x7F, {0x7F}},
+      {0x80, {0xC2, 0x80}},
+      {0xE9, {0xC3, 0xA9}},
+      {0x7FF, {0xDF, 0xBF}},
+      {0x800, {0xE0, 0xA0, 0x80}},
+      {0x20AC, {0xE2, 0x82, 0xAC}},
+      {0xD800, {0xED, 0xA0, 0x80}},
+      {0xDFFF, {0xED, 0xBF, 0xBF}},
+      {0xFFFF, {0xEF, 0xBF, 0xBF}},
+      {0x10000, {0xF0, 0x90, 0x80, 0x80}},
+      {0x1F600, {0xF0, 0x9F, 0x98, 0x80}},
+      {0x10FFFF, {0xF4, 0x8F, 0xBF, 0xBF}},
+  });
+  checkFailures<char32_t>({
+      {{}, 0, msg::endOfInput},
+      {{0x80}, 0, msg::invalidChar},                    // continuation byte as lead
+      {{0xC0, 0x80}, 0, msg::invalidChar},              // overlong two-byte form
+      {{0xC1, 0xBF}, 0, msg::invalidChar},
+      {{0xE0, 0x9F, 0xBF}, 0, msg::invalidChar},        // overlong three-byte form
+      {{0xF0, 0x8F, 0xBF, 0xBF}, 0, msg::invalidChar},  // overlong four-byte form
+      {{0xF4, 0x90, 0x80, 0x80}, 0, msg::invalidChar},  // above U+10FFFF
+      {{0xF5, 0x80, 0x80, 0x80}, 0, msg::invalidChar},
+      {{0xFF}, 0, msg::invalidChar},
+      {{0xC3, 0x41}, 0, msg::invalidChar},              // bad continuation byte
+      {{0xE2, 0x82, 0x41}, 0, msg::invalidChar},
+      {{0xE2, 0x82}, 0, msg::endOfInput},               // input ends inside the character
+      {{0xF0, 0x9F, 0x98}, 0, msg::endOfInput},
+  });
+}
+
+TEST(Encodings, CharPutRejectsCodePointsAboveTheRange) {
+  EXPECT_THROW(encodeWhole<char32_t>(0x110000), std::invalid_argument);
+  EXPECT_THROW(encodeWhole<char32_t>(0xFFFFFFFF), std::invalid_argument);
+}
+
+TEST(Encodings, StringIsCharacterCountThenUtf8) {
+  checkTable<std::string>({
+      {"", count8(0)},
+      {"abc", concat(count8(3), {'a', 'b', 'c'})},
+      {"h\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", concat(count8(4), {'h', 0xC3, 0xA9, 0xE2, 0x82, 0xAC, 0xF0, 0x9F, 0x98, 0x80})},
+      {"\xED\xA0\x80z", concat(count8(2), {0xED, 0xA0, 0x80, 'z'})},
+      {std::string("a\0b", 3), concat(count8(3), {'a', 0, 'b'})},
+      {"0123456789abcdefghij", concat(count8(20), Bytes(std::begin("0123456789abcdefghij"), std::end("0123456789abcdefghij") - 1))},
+  });
+  checkFailures<std::string>({
+      {{0, 0, 0}, 0, msg::endOfInput},
+      {count8(-1), 0, msg::negativeCount},
+      {concat(count8(2), {'a'}), 9, msg::endOfInput},
+      {concat(count8(2), {'a', 0xC0, 0x80}), 9, msg::invalidChar},
+      {concat(count8(1), {0xE2, 0x82}), 8, msg::endOfInput},
+      {concat(count8(std::int64_t{1} << 62), {'a', 'b'}), 10, msg::endOfInput},
+  });
+}
+
+TEST(Encodings, StringPutRejectsIllFormedText) {
+  for (const std::string& bad : {std::string("\xC0\x80"), std::string("a\xE2\x82"), std::string("\xF4\x90\x80\x80"),
+                                 std::string("\x80"), std::string("\xFF"), std::string("abcdefgh\xC3(")}) {
+    EXPECT_THROW(encodeWhole(bad), std::invalid_argument) << platform::bytes::toHex(
+        std::span<const Byte>(reinterpret_cast<const Byte*>(bad.data()), bad.size()));
+  }
+}
+
+// Every length around the word sizes the writer's checks use, with a two-byte character at every
+// position or none, and an ill-formed byte at every position.
+TEST(Encodings, StringsOfEveryShortLengthAndLayout) {
+  for (std::size_t n = 0; n <= 40; ++n) {
+    for (std::size_t at = 0; at <= n; ++at) {
+      std::string text(n, 'q');
+      std::string bad = text;
+      if (at < n) {
+        text.replace(at, 1, "\xC3\xA9");
+        bad[at] = '\xC0';
+      }
+      SCOPED_TRACE("length " + std::to_string(n) + ", special at " + std::to_string(at));
+      expectEncoding(text, concat(count8(static_cast<std::int64_t>(n)), Bytes(text.begin(), text.end())));
+      if (at < n) {
+        EXPECT_THROW(encodeWhole(bad), std::invalid_argument);
+        EXPECT_THROW(encodeTiny(bad), std::invalid_argument);
+      }
+    }
+  }
+}
+
+TEST(Encodings, ARejectedStringLeavesNoBytesBehind) {
+  const LazyByteString out = platform::bytes::toLazyByteString(platform::bytes::Builder([](BufferWriter& w) {
+    Codec<std::int64_t>::write(w, 1);
+    EXPECT_THROW(Codec<std::string>::write(w, "abc\xFF"), std::invalid_argument);
+    Codec<std::int64_t>::write(w, 2);
+  }));
+  EXPECT_EQ(toVector(out), concat(count8(1), count8(2)));
+}
+
+TEST(Encodings, ListsAreCountThenElements) {
+  checkTable<std::vector<std::int64_t>>({{{}, count8(0)}, {{1, -1}, concat(count8(2), concat(count8(1), count8(-1)))}});
+  checkTable<std::vector<bool>>({{{true, false, true}, concat(count8(3), {1, 0, 1})}});
+  checkTable<std::vector<std::uint8_t>>({{{7, 8, 9}, concat(count8(3), {7, 8, 9})}});
+  checkTable<std::vector<std::string>>({{{"a", ""}, concat(concat(count8(2), concat(count8(1), {'a'})), count8(0))}});
+  checkTable<std::vector<std::vector<std::uint8_t>>>({{{{}, {5}}, concat(concat(count8(2), count8(0)), concat(count8(1), {5}))}});
+  checkTable<std::vector<char32_t>>({{{U'a', 0xE9}, concat(count8(2), {'a', 0xC3, 0xA9})}});
+  checkFailures<std::vector<std::int64_t>>({
+      {count8(-1), 0, msg::negativeCount},
+      {concat(count8(2), count8(5)), 16, msg::endOfInput},
+      {concat(count8(std::int64_t{1} << 62), count8(5)), 16, msg::endOfInput},
+      {concat(count8(1), {1, 2, 3}), 8, msg::endOfInput},
+  });
+  checkFailures<std::vector<bool>>({{concat(count8(3), {1, 0, 7}), 10, msg::invalidBool}});
+}
+
+// Long lists whose elements straddle chunk breaks at every phase: the bulk paths and the joins
+// give the same values as one chunk.
+TEST(Encodings, LongListsAcrossOddChunks) {
+  std::vector<std::int64_t> ints(1000);
+  std::vector<std::uint8_t> bytes(1000);
+  std::vector<std::string> strings(300);
+  for (std::size_t i = 0; i < ints.size(); ++i) {
+    ints[i] = static_cast<std::int64_t>(i * 0x9E3779B97F4A7C15ULL);
+    bytes[i] = static_cast<std::uint8_t>(i * 7);
+  }
+  for (std::size_t i = 0; i < strings.size(); ++i) strings[i] = std::string(i % 23, static_cast<char>('a' + i % 26)) + (i % 5 ? "" : "\xE2\x82\xAC");
+  auto check = [](const auto& value) {
+    using T = std::remove_cvref_t<decltype(value)>;
+    const Bytes encoded = encodeWhole(value);
+    for (std::size_t step : {1, 3, 13, 4096}) {
+      std::vector<std::size_t> cuts;
+      for (std::size_t cut = step; cut < encoded.size(); cut += step) cuts.push_back(cut);
+      auto result = runGetOrFail(binaryOf<T>(), chunked(encoded, cuts));
+      ASSERT_EQ(result.index(), 1u) << "chunks of " << step;
+      EXPECT_TRUE(std::get<1>(result).value == value) << "chunks of " << step;
+    }
+  };
+  check(ints);
+  check(bytes);
+  check(strings);
+}
+
+TEST(Encodings, MaybeIsZeroOrOneThenTheValue) {
+  checkTable<std::optional<std::int64_t>>({{std::nullopt, {0}}, {5, concat({1}, count8(5))}});
+  checkTable<std::optional<std::optional<bool>>>({{std::optional<bool>(), {1, 0}}, {std::optional<bool>(true), {1, 1, 1}}});
+  checkFailures<std::optional<std::int64_t>>(
+      {{{2}, 0, msg::invalidTag}, {{}, 0, msg::endOfInput}, {{1, 0, 0}, 1, msg::endOfInput}});
+}
+
+TEST(Encodings, PairsAndTuplesAreComponentsInOrder) {
+  checkTable<std::pair<std::int64_t, bool>>({{{-2, true}, concat(count8(-2), {1})}});
+  checkTable<std::tuple<std::uint8_t, std::string, bool>>({{{9, "x", false}, concat(concat({9}, count8(1)), {'x', 0})}});
+  checkTable<std::tuple<bool>>({{{true}, {1}}});
+  checkFailures<std::pair<bool, bool>>({{{1, 3}, 1, msg::invalidBool}, {{1}, 1, msg::endOfInput}});
+}
+
+TEST(Encodings, ByteStringIsLengthThenBytes) {
+  checkTable<ByteString>({{ByteString{}, count8(0)}, {ByteString{1, 0, 0xFF}, concat(count8(3), {1, 0, 0xFF})}});
+  checkFailures<ByteString>({
+      {count8(-1), 0, msg::negativeCount},
+      {concat(count8(5), {1, 2}), 8, msg::endOfInput},
+      {concat(count8(std::int64_t{1} << 62), {1, 2}), 8, msg::endOfInput},
+  });
+}
+
+TEST(Encodings, TypeRepReadsBackWhatItWrites) {
+  const TypeRep intRep{"core", "Numbers", "Int", {}};
+  const Bytes intBytes = concat(concat(concat(concat(count8(4), {'c', 'o', 'r', 'e'}), concat(count8(7), {'N', 'u', 'm', 'b', 'e', 'r', 's'})),
+                                       concat(count8(3), {'I', 'n', 't'})),
+                                count8(0));
+  checkTable<TypeRep>({
+      {intRep, intBytes},
+      {TypeRep{"", "", "", {intRep, intRep}}, concat(concat(concat(concat(count8(0), count8(0)), count8(0)), count8(2)), concat(intBytes, intBytes))},
+  });
+  checkFailures<TypeRep>({{concat(count8(0), count8(0)), 16, msg::endOfInput}});
+}
+
+TEST(Encodings, TagIsOneByteBelowTheConstructorCount) {
+  const auto encoded = toVector(platform::bytes::toLazyByteString(
+      platform::bytes::Builder([](BufferWriter& w) { writeTag(w, 31); })));
+  EXPECT_EQ(encoded, Bytes{0x1F});
+  for (const auto& [how, lazy] : everySplit({0x1F, 0x20})) {
+    Reader r(lazy);
+    EXPECT_EQ(readTag(r, 32), 0x1F) << how;
+    try {
+      readTag(r, 32);
+      ADD_FAILURE() << how << ": tag 0x20 of 32 constructors accepted";
+    } catch (const DecodeFailure& f) {
+      EXPECT_EQ(f.offset, 1) << how;
+      EXPECT_EQ(f.message, msg::invalidTag) << how;
+    }
+    EXPECT_EQ(r.offset(), 1) << "a rejected tag is not consumed";
+  }
+  Reader full(chunked({0xFF}, {}));
+  EXPECT_EQ(readTag(full, 256), 0xFF);
+}
+
+} // namespace

@@ -1,0 +1,158 @@
+// The Reader: it pulls a chunk only when a read needs one and never after the end of input, joins
+// only across chunk breaks, and keeps every byte it gathered for a read that could not complete.
+#include "platform/stream/tests/chunking.h"
+
+namespace {
+
+using namespace stream_test;
+using namespace platform::stream;
+namespace msg = platform::stream::messages;
+using Bytes = std::vector<Byte>;
+
+// Hands out the given chunks and counts every request, also those after the end.
+class CountingSource final : public ChunkSource {
+public:
+  explicit CountingSource(std::vector<Bytes> chunks) : chunks_(std::move(chunks)) {}
+  ByteString next() override {
+    ++requests;
+    if (index_ == chunks_.size()) return {};
+    return ByteString(std::span<const Byte>(chunks_[index_++]));
+  }
+  int requests = 0;
+
+private:
+  std::vector<Bytes> chunks_;
+  std::size_t index_ = 0;
+};
+
+TEST(Reader, PullsOnlyWhenAReadNeedsMoreAndNeverAfterTheEnd) {
+  CountingSource source({{1, 2}, {3}});
+  Reader r(source);
+  EXPECT_EQ(source.requests, 0) << "nothing is read before the first read";
+  EXPECT_EQ(r.readByte(), 1);
+  EXPECT_EQ(source.requests, 1);
+  EXPECT_EQ(r.readByte(), 2);
+  EXPECT_EQ(source.requests, 1);
+  EXPECT_EQ(r.readByte(), 3);
+  EXPECT_EQ(source.requests, 2);
+  EXPECT_TRUE(r.atEnd());
+  EXPECT_EQ(source.requests, 3);
+  EXPECT_TRUE(r.atEnd());
+  EXPECT_FALSE(r.prefetch(1));
+  EXPECT_THROW(r.readByte(), DecodeFailure);
+  EXPECT_EQ(source.requests, 3) << "no request after the source gave end of input";
+  EXPECT_EQ(r.offset(), 3);
+}
+
+TEST(Reader, JoinsAValueAcrossChunksAndKeepsTheRestAsInput) {
+  CountingSource source({{0, 0, 0}, {0, 0}, {0, 0, 42, 7, 8}});
+  Reader r(source);
+  EXPECT_EQ(r.readBigEndian<std::int64_t>(), 42);
+  EXPECT_EQ(r.offset(), 8);
+  EXPECT_EQ(toVector(r.remaining()), (Bytes{7, 8}));
+  EXPECT_EQ(r.readBigEndian<std::uint16_t>(), 0x0708);
+  EXPECT_TRUE(r.atEnd());
+}
+
+TEST(Reader, AFailedPrefetchConsumesNothingAndKeepsWhatItGathered) {
+  CountingSource source({{1}, {2, 3}});
+  Reader r(source);
+  EXPECT_EQ(r.readByte(), 1);
+  EXPECT_FALSE(r.prefetch(4));
+  EXPECT_EQ(r.offset(), 1);
+  EXPECT_EQ(toVector(r.remaining()), (Bytes{2, 3}));
+  EXPECT_EQ(r.available(), 2u);
+  try {
+    r.take(3);
+    FAIL() << "take past the end succeeded";
+  } catch (const DecodeFailure& f) {
+    EXPECT_EQ(f.offset, 1);
+    EXPECT_EQ(f.message, msg::endOfInput);
+  }
+  EXPECT_EQ(r.readBigEndian<std::uint16_t>(), 0x0203);
+}
+
+TEST(Reader, RemainingIncludesChunksNotYetPulled) {
+  const LazyByteString input = chunked({1, 2, 3, 4, 5}, {2, 4});
+  Reader r(input);
+  EXPECT_EQ(toVector(r.remaining()), (Bytes{1, 2, 3, 4, 5}));
+  r.readByte();
+  EXPECT_EQ(toVector(r.remaining()), (Bytes{2, 3, 4, 5}));
+  EXPECT_EQ(r.remainingBound(), 4u);
+}
+
+TEST(Reader, ByteStringsInsideAChunkShareItsStorage) {
+  const ByteString chunk{0, 1, 2, 3, 4, 5};
+  const LazyByteString input = LazyByteString::fromStrict(chunk);
+  Reader r(input);
+  r.readByte();
+  const ByteString inside = r.readByteString(3);
+  EXPECT_EQ(inside.data(), chunk.data() + 1);
+  EXPECT_EQ(inside, (ByteString{1, 2, 3}));
+  const ByteString across = [] {
+    const LazyByteString split = chunked({1, 2, 3, 4}, {1, 3});
+    Reader rr(split);
+    return rr.readByteString(4);
+  }();
+  EXPECT_EQ(across, (ByteString{1, 2, 3, 4}));
+}
+
+TEST(Reader, DepthGuardBoundsNesting) {
+  const LazyByteString input;
+  Reader r(input);
+  std::vector<std::unique_ptr<Reader::DepthGuard>> guards;
+  for (int i = 0; i < Reader::maxDepth; ++i) guards.push_back(std::make_unique<Reader::DepthGuard>(r));
+  EXPECT_THROW(Reader::DepthGuard extra(r), DecodeFailure);
+  guards.pop_back();
+  EXPECT_NO_THROW(Reader::DepthGuard again(r));
+}
+
+TypeRep nestedRep(int depth) {
+  TypeRep rep{"p", "m", "leaf", {}};
+  for (int i = 1; i < depth; ++i) {
+    TypeRep outer{"p", "m", "f", {}};
+    outer.arguments.push_back(std::move(rep));
+    rep = std::move(outer);
+  }
+  return rep;
+}
+
+TEST(Reader, DeeplyNestedTypeRepsFailCleanly) {
+  const TypeRep deepest = nestedRep(Reader::maxDepth);
+  const LazyByteString ok = platform::bytes::toLazyByteString(binaryTypeRep.put(deepest));
+  auto result = runGetOrFail(binaryTypeRep, ok);
+  ASSERT_EQ(result.index(), 1u);
+  EXPECT_TRUE(std::get<1>(result).value == deepest);
+
+  const LazyByteString tooDeep = platform::bytes::toLazyByteString(binaryTypeRep.put(nestedRep(Reader::maxDepth + 1)));
+  auto failed = runGetOrFail(binaryTypeRep, tooDeep);
+  ASSERT_EQ(failed.index(), 0u);
+  EXPECT_EQ(std::get<0>(failed).message, msg::tooDeep);
+}
+
+TEST(Runners, RunGetRaisesErrorCallWithOffsetAndMessage) {
+  const LazyByteString input = chunked({1, 2, 3}, {1});
+  try {
+    runGet(binaryInt, input);
+    FAIL() << "short input decoded";
+  } catch (const platform::base::ErrorCall& e) {
+    EXPECT_EQ(e.message(), msg::runFailure(0, msg::endOfInput));
+  }
+}
+
+TEST(Runners, OtherExceptionsPassThrough) {
+  static constexpr Binary<int> throwing{nullptr, [](Reader&) -> int { throw std::runtime_error("inner"); }, nullptr,
+                                        nullptr, nullptr};
+  EXPECT_THROW(runGetOrFail(throwing, LazyByteString()), std::runtime_error);
+  EXPECT_THROW(runGet(throwing, LazyByteString()), std::runtime_error);
+}
+
+TEST(Runners, AGetThatNeedsNoBytesSucceedsOnEmptyInput) {
+  static constexpr Binary<int> constant{nullptr, [](Reader&) { return 7; }, nullptr, nullptr, nullptr};
+  auto result = runGetOrFail(constant, LazyByteString());
+  ASSERT_EQ(result.index(), 1u);
+  EXPECT_EQ(std::get<1>(result).value, 7);
+  EXPECT_EQ(std::get<1>(result).offset, 0);
+}
+
+} // namespace

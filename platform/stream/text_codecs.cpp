@@ -1,0 +1,76 @@
+#include "platform/stream/text_codecs.h"
+
+#include <cstring>
+#include <stdexcept>
+
+namespace platform::stream {
+
+namespace {
+// Checks the character at the reader's position and returns its length; consumes nothing.
+std::size_t characterLength(Reader& r) {
+  const std::size_t length = utf8::sequenceLength(r.peekByte());
+  if (length == 0) r.fail(messages::invalidChar);
+  if (!r.prefetch(length)) r.fail(messages::endOfInput);
+  if (length > 1 && utf8::decode(r.current(), length) == utf8::invalid) r.fail(messages::invalidChar);
+  return length;
+}
+} // namespace
+
+void readCharacterInto(Reader& r, std::string& out) {
+  const std::size_t length = characterLength(r);
+  out.append(reinterpret_cast<const char*>(r.current()), length);
+  r.skip(length);
+}
+
+void Codec<char32_t>::write(BufferWriter& w, const char32_t& c) {
+  if (c > 0x10FFFF) throw std::invalid_argument(std::string(messages::invalidCodePoint));
+  w.ensure(4);
+  w.advance(utf8::encode(c, w.position()));
+}
+
+char32_t Codec<char32_t>::read(Reader& r) {
+  const std::size_t length = characterLength(r);
+  const char32_t c = utf8::decode(r.current(), length);
+  r.skip(length);
+  return c;
+}
+
+void Codec<std::string>::writeSlow(BufferWriter& w, const std::string& s) {
+  const std::size_t count = utf8::countCharacters(s);
+  if (count == utf8::illFormed) throw std::invalid_argument(std::string(messages::illFormedString));
+  writeCount(w, count);
+  w.writeBytes(reinterpret_cast<const Byte*>(s.data()), s.size());
+}
+
+std::string Codec<std::string>::read(Reader& r) {
+  std::uint64_t left = readCount(r);
+  if (left <= r.available()) {
+    // The usual case: the string lies in the current chunk, all ASCII, one byte per character.
+    const std::string_view run(reinterpret_cast<const char*>(r.current()), static_cast<std::size_t>(left));
+    if (utf8::isAscii(run)) {
+      std::string out(run);
+      r.skip(run.size());
+      return out;
+    }
+  }
+  std::string out;
+  out.reserve(reservationFor(r, left, 1, 1));
+  while (left != 0) {
+    // Runs of ASCII straight from the current chunk; anything else one character at a time.
+    const Byte* p = r.current();
+    const std::size_t limit = static_cast<std::size_t>(std::min<std::uint64_t>(left, r.available()));
+    std::size_t ascii = 0;
+    while (ascii < limit && p[ascii] < 0x80) ++ascii;
+    if (ascii != 0) {
+      out.append(reinterpret_cast<const char*>(p), ascii);
+      r.skip(ascii);
+      left -= ascii;
+      continue;
+    }
+    readCharacterInto(r, out);
+    --left;
+  }
+  return out;
+}
+
+} // namespace platform::stream

@@ -1,0 +1,45 @@
+#pragma once
+// Char (char32_t, UTF-8) and String (std::string holding UTF-8; on the wire the character count as
+// 8 bytes big-endian, then the characters). Put rejects a code point above U+10FFFF or a string
+// that is not well-formed with std::invalid_argument; get rejects malformed bytes at the offset of
+// the character that starts them.
+
+#include <string>
+
+#include "platform/stream/codec.h"
+#include "platform/stream/utf8.h"
+
+namespace platform::stream {
+
+// Reads one character and appends its bytes to `out`; returns nothing to keep strings copy-free.
+void readCharacterInto(Reader& r, std::string& out);
+
+template <> struct Codec<char32_t> {
+  static constexpr std::size_t minSize = 1;
+  static void write(BufferWriter& w, const char32_t& c);
+  static char32_t read(Reader& r);
+};
+
+template <> struct Codec<std::string> {
+  static constexpr std::size_t minSize = 8;
+  static void write(BufferWriter& w, const std::string& s) {
+    const std::size_t size = s.size();
+    if (w.range().free() >= static_cast<std::ptrdiff_t>(8 + size)) [[likely]] {
+      // Room for the count and the bytes: copy while checking for ASCII, then store the count.
+      // Nothing counts as written until the writer advances, so a rejected string leaves no bytes.
+      Byte* out = w.position();
+      if (!utf8::copyTellingAscii(reinterpret_cast<char*>(out + 8), s.data(), size)) return writeSlow(w, s);
+      storeInt64(static_cast<std::int64_t>(size), out);
+      w.advance(8 + size);
+      return;
+    }
+    writeSlow(w, s);
+  }
+  static std::string read(Reader& r);
+
+private:
+  // Strings that are not all ASCII, or that do not fit the current buffer.
+  static void writeSlow(BufferWriter& w, const std::string& s);
+};
+
+} // namespace platform::stream

@@ -1,0 +1,80 @@
+#include "platform/stream/utf8.h"
+
+#include <cstring>
+
+namespace platform::stream::utf8 {
+
+namespace {
+constexpr bool isContinuation(std::uint8_t b) noexcept { return (b & 0xC0) == 0x80; }
+} // namespace
+
+std::size_t encode(char32_t c, std::uint8_t* out) noexcept {
+  if (c < 0x80) {
+    out[0] = static_cast<std::uint8_t>(c);
+    return 1;
+  }
+  if (c < 0x800) {
+    out[0] = static_cast<std::uint8_t>(0xC0 | (c >> 6));
+    out[1] = static_cast<std::uint8_t>(0x80 | (c & 0x3F));
+    return 2;
+  }
+  if (c < 0x10000) {
+    out[0] = static_cast<std::uint8_t>(0xE0 | (c >> 12));
+    out[1] = static_cast<std::uint8_t>(0x80 | ((c >> 6) & 0x3F));
+    out[2] = static_cast<std::uint8_t>(0x80 | (c & 0x3F));
+    return 3;
+  }
+  out[0] = static_cast<std::uint8_t>(0xF0 | (c >> 18));
+  out[1] = static_cast<std::uint8_t>(0x80 | ((c >> 12) & 0x3F));
+  out[2] = static_cast<std::uint8_t>(0x80 | ((c >> 6) & 0x3F));
+  out[3] = static_cast<std::uint8_t>(0x80 | (c & 0x3F));
+  return 4;
+}
+
+char32_t decode(const std::uint8_t* in, std::size_t length) noexcept {
+  switch (length) {
+  case 1:
+    return in[0];
+  case 2:
+    if (!isContinuation(in[1])) return invalid;
+    return (char32_t(in[0] & 0x1F) << 6) | (in[1] & 0x3F);
+  case 3: {
+    if (!isContinuation(in[1]) || !isContinuation(in[2])) return invalid;
+    const char32_t c = (char32_t(in[0] & 0x0F) << 12) | (char32_t(in[1] & 0x3F) << 6) | (in[2] & 0x3F);
+    return c < 0x800 ? invalid : c;
+  }
+  case 4: {
+    if (!isContinuation(in[1]) || !isContinuation(in[2]) || !isContinuation(in[3])) return invalid;
+    const char32_t c = (char32_t(in[0] & 0x07) << 18) | (char32_t(in[1] & 0x3F) << 12) |
+                       (char32_t(in[2] & 0x3F) << 6) | (in[3] & 0x3F);
+    return c < 0x10000 || c > 0x10FFFF ? invalid : c;
+  }
+  default:
+    return invalid;
+  }
+}
+
+std::size_t countMixedCharacters(std::string_view text) noexcept {
+  const auto* p = reinterpret_cast<const std::uint8_t*>(text.data());
+  const std::size_t n = text.size();
+  std::size_t count = 0;
+  std::size_t i = 0;
+  while (i < n) {
+    // Runs of ASCII, eight bytes at a time.
+    while (i + 8 <= n) {
+      std::uint64_t word;
+      std::memcpy(&word, p + i, sizeof word);
+      if (word & 0x8080808080808080ULL) break;
+      i += 8;
+      count += 8;
+    }
+    if (i == n) break;
+    const std::size_t length = sequenceLength(p[i]);
+    if (length == 0 || length > n - i || decode(p + i, length) == invalid) return illFormed;
+    i += length;
+    ++count;
+  }
+  return count;
+}
+
+} // namespace platform::stream::utf8

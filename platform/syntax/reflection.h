@@ -1,0 +1,169 @@
+#pragma once
+// The reflection interface every syntax-tree type follows, so that generic code (codecs,
+// printers, generators) handles all of them with one mechanism:
+//  - a product, and each constructor of a sum, is a struct with its fields in declaration order,
+//    `static constexpr std::string_view name`, and `fields()` (mutable and const) returning
+//    std::tie of the fields in declaration order (BINKIT_PRODUCT);
+//  - a sum with fields is a struct holding `Variant value`, a std::variant of its constructors in
+//    declaration order, so that value.index() is the constructor's tag (BINKIT_SUM);
+//  - a sum whose constructors all lack fields is an enum class over std::uint8_t whose values are
+//    the declaration indices, described by EnumInfo<E> (BINKIT_ENUM).
+// Equality of products and sums is one generic comparison of their fields (defined lazily, so
+// mutually recursive types compare without ordering constraints).
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+#include <variant>
+
+namespace platform::syntax {
+
+// Specialised for every field-less sum: `count` constructors named `names` in declaration order.
+template <class E>
+struct EnumInfo;
+
+template <class T>
+concept Product = requires(T& t, const T& c) {
+  { T::name } -> std::convertible_to<std::string_view>;
+  t.fields();
+  c.fields();
+};
+
+template <class T>
+concept Sum = requires(const T& t) {
+  typename T::Variant;
+  { T::name } -> std::convertible_to<std::string_view>;
+  requires std::is_same_v<std::remove_cvref_t<decltype(t.value)>, typename T::Variant>;
+};
+
+template <class T>
+concept Enum = std::is_enum_v<T> && requires {
+  { EnumInfo<T>::count } -> std::convertible_to<std::size_t>;
+  EnumInfo<T>::names;
+};
+
+// Number of constructors of a sum, a field-less sum, or 1 for a product.
+template <class T>
+constexpr std::size_t constructorCount() {
+  if constexpr (Sum<T>) {
+    return std::variant_size_v<typename T::Variant>;
+  } else if constexpr (Enum<T>) {
+    return EnumInfo<T>::count;
+  } else {
+    static_assert(Product<T>, "not a syntax-tree type");
+    return 1;
+  }
+}
+
+namespace detail {
+
+template <class R, class V, class F, std::size_t... I>
+R visitWithTable(V& v, F& f, std::index_sequence<I...>) {
+  using Entry = R (*)(V&, F&);
+  static constexpr Entry table[] = {[](V& alt, F& fn) -> R { return fn(*std::get_if<I>(&alt)); }...};
+  return table[v.index()](v, f);
+}
+
+}  // namespace detail
+
+// Calls f with the constructor a sum holds (through a plain jump table: far cheaper to compile
+// than std::visit over the large sums). Every call of f must return R.
+template <class R, Sum T, class F>
+R visitConstructor(T& sum, F&& f) {
+  return detail::visitWithTable<R>(sum.value, f, std::make_index_sequence<std::variant_size_v<typename T::Variant>>());
+}
+template <class R, Sum T, class F>
+R visitConstructor(const T& sum, F&& f) {
+  return detail::visitWithTable<R>(sum.value, f, std::make_index_sequence<std::variant_size_v<typename T::Variant>>());
+}
+
+template <Product T>
+bool operator==(const T& a, const T& b) {
+  return a.fields() == b.fields();
+}
+
+template <Sum T>
+bool operator==(const T& a, const T& b) {
+  if (a.value.index() != b.value.index()) return false;
+  return visitConstructor<bool>(a, [&b](const auto& x) {
+    return x == *std::get_if<std::remove_cvref_t<decltype(x)>>(&b.value);
+  });
+}
+
+template <Enum E>
+constexpr std::string_view enumName(E e) {
+  const auto i = static_cast<std::size_t>(e);
+  return i < EnumInfo<E>::count ? EnumInfo<E>::names[i] : std::string_view("<out of range>");
+}
+
+namespace detail {
+
+template <class Alt, class Variant>
+struct IsAlternative;
+template <class Alt, class... Ts>
+struct IsAlternative<Alt, std::variant<Ts...>> : std::bool_constant<(std::is_same_v<Alt, Ts> || ...)> {};
+
+constexpr std::size_t countNames(std::string_view list) {
+  std::size_t n = 1;
+  for (char c : list) n += (c == ',');
+  return n;
+}
+
+template <std::size_t N>
+constexpr std::array<std::string_view, N> splitNames(std::string_view list) {
+  std::array<std::string_view, N> names{};
+  std::size_t k = 0;
+  while (k < N) {
+    while (!list.empty() && (list.front() == ' ' || list.front() == '\n')) list.remove_prefix(1);
+    const std::size_t end = list.find(',');
+    names[k++] = list.substr(0, end);
+    if (end == std::string_view::npos) break;
+    list.remove_prefix(end + 1);
+  }
+  return names;
+}
+
+}  // namespace detail
+}  // namespace platform::syntax
+
+// Inside a product or constructor struct: its name and its fields in declaration order.
+#define BINKIT_PRODUCT(Type, ...)                                     \
+  static constexpr std::string_view name = #Type;                     \
+  template <class BinkitSelf = void>                                  \
+  auto fields() { return std::tie(__VA_ARGS__); }                     \
+  template <class BinkitSelf = void>                                  \
+  auto fields() const { return std::tie(__VA_ARGS__); }
+
+// Inside a sum struct: its variant of constructors (declaration order) and implicit construction
+// from any constructor. Default construction holds constructor 0 with default fields.
+#define BINKIT_SUM(Type, ...)       \
+  BINKIT_SUM_MEMBERS(Type, __VA_ARGS__) \
+  Type() = default;
+
+// As BINKIT_SUM, for a sum whose constructor 0 holds the type itself: default construction holds
+// the field-less constructor `DefaultIndex` instead, so that a default value is finite.
+#define BINKIT_SUM_DEFAULT(Type, DefaultIndex, ...) \
+  BINKIT_SUM_MEMBERS(Type, __VA_ARGS__)             \
+  Type() : value(std::in_place_index<DefaultIndex>) {}
+
+#define BINKIT_SUM_MEMBERS(Type, ...)                                                       \
+  using Variant = std::variant<__VA_ARGS__>;                                                \
+  static constexpr std::string_view name = #Type;                                           \
+  Variant value;                                                                            \
+  template <class Alt>                                                                      \
+    requires ::platform::syntax::detail::IsAlternative<Alt, Variant>::value                 \
+  Type(Alt alt) : value(std::move(alt)) {} /* NOLINT: implicit, like the constructor */
+
+// At namespace scope: a field-less sum and its EnumInfo.
+#define BINKIT_ENUM(Type, ...)                                                                   \
+  enum class Type : std::uint8_t { __VA_ARGS__ };                                                \
+  template <>                                                                                    \
+  struct EnumInfo<Type> {                                                                        \
+    static constexpr std::size_t count = ::platform::syntax::detail::countNames(#__VA_ARGS__);   \
+    static constexpr std::array<std::string_view, count> names =                                 \
+        ::platform::syntax::detail::splitNames<count>(#__VA_ARGS__);                             \
+  };
