@@ -57,6 +57,7 @@ inline constexpr Binary<syntax::Role> binaryRole = core::recordOf<syntax::Role>(
 inline constexpr Binary<syntax::RuleBndr> binaryRuleBndr = core::recordOf<syntax::RuleBndr>();
 inline constexpr Binary<syntax::RuleMatch> binaryRuleMatch = core::recordOf<syntax::RuleMatch>();
 inline constexpr Binary<syntax::Safety> binarySafety = core::recordOf<syntax::Safety>();
+inline constexpr Binary<syntax::Serialized> binarySerialized = core::recordOf<syntax::Serialized>();
 inline constexpr Binary<syntax::SourceStrictness> binarySourceStrictness = core::recordOf<syntax::SourceStrictness>();
 inline constexpr Binary<syntax::SourceUnpackedness> binarySourceUnpackedness = core::recordOf<syntax::SourceUnpackedness>();
 inline constexpr Binary<syntax::Specificity> binarySpecificity = core::recordOf<syntax::Specificity>();

@@ -10,6 +10,7 @@
 // few fields with a form of their own (integers, fractions, characters, byte lists, non-empty
 // lists) by their codecs here, everything else by the framework's encodings.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -26,6 +27,7 @@
 #include "astcodec/core/limits.h"
 #include "astcodec/core/list_form.h"
 #include "astcodec/core/reflection.h"
+#include "astcodec/core/serialized_codec.h"
 #include "astcodec/literals/bytes_codec.h"
 #include "platform/stream/stream.h"
 
@@ -56,7 +58,17 @@ template <SyntaxType T> struct FieldCodec<platform::syntax::Box<T>> {
 
 template <SyntaxType T> struct FieldCodec<std::vector<T>> {
   static void write(BufferWriter& w, const std::vector<T>& f) { putList(w, std::span<const T>(f)); }
-  static void readInto(Reader& r, std::vector<T>& f) { f = platform::stream::Codec<std::vector<T>>::read(r); }
+  // Elements are read in place. The up-front reservation is bounded by the input at hand (every
+  // element takes at least one byte); a longer list grows as its elements arrive.
+  static void readInto(Reader& r, std::vector<T>& f) {
+    const std::uint64_t count = platform::stream::readCount(r);
+    f.clear();
+    f.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(count, r.available())));
+    for (std::uint64_t i = 0; i < count; ++i) readElement(r, f);
+  }
+  // Reads one element onto the end of `f`. A sum's element is built holding the alternative its
+  // tag names, rather than a default value whose alternative is then replaced.
+  static void readElement(Reader& r, std::vector<T>& f);
 };
 
 template <> struct FieldCodec<platform::bignum::Integer> {
@@ -127,7 +139,12 @@ template <class Fields, class Variant, std::size_t... I>
 void readAlternative(Reader& r, Variant& v, std::size_t tag, std::index_sequence<I...>) {
   using Step = void (*)(Reader&, Variant&);
   static constexpr Step steps[] = {
-      [](Reader& r, Variant& v) { readFields<Fields>(r, v.template emplace<I>()); }...};
+      [](Reader& r, Variant& v) {
+        // A value read into keeps its alternative when the tag matches it (a default value holds
+        // its first constructor), so most reads construct nothing twice.
+        if (v.index() != I) v.template emplace<I>();
+        readFields<Fields>(r, *std::get_if<I>(&v));
+      }...};
   steps[tag](r, v);
 }
 
@@ -183,6 +200,29 @@ template <SyntaxType T> void putList(BufferWriter& w, std::span<const T> values)
   putListShape<DefaultFields>(w, values);
 }
 
+namespace detail {
+template <class T, std::size_t... I>
+void appendAlternative(Reader& r, std::vector<T>& f, std::size_t tag, std::index_sequence<I...>) {
+  using Step = void (*)(Reader&, std::vector<T>&);
+  static constexpr Step steps[] = {[](Reader& r, std::vector<T>& f) {
+    T& v = f.emplace_back(std::in_place_index<I>);
+    readFields<DefaultFields>(r, *std::get_if<I>(&v.value));
+  }...};
+  steps[tag](r, f);
+}
+} // namespace detail
+
+template <SyntaxType T> void FieldCodec<std::vector<T>>::readElement(Reader& r, std::vector<T>& f) {
+  if constexpr (SumShape<T>) {
+    // The same reads, in the same order, as readShape.
+    typename Reader::DepthGuard guard(r);
+    const std::size_t tag = platform::stream::readTag(r, constructorCount<T>);
+    detail::appendAlternative(r, f, tag, std::make_index_sequence<std::variant_size_v<typename T::Variant>>{});
+  } else {
+    core::readInto(r, f.emplace_back());
+  }
+}
+
 template <SyntaxType T> T get(Reader& r) {
   T value;
   readInto(r, value);
@@ -199,6 +239,19 @@ template <astcodec::core::SyntaxType T> struct Codec<T> {
   static void write(BufferWriter& w, const T& value) { astcodec::core::put(w, value); }
   static T read(Reader& r) { return astcodec::core::get<T>(r); }
   static void writeList(BufferWriter& w, std::span<const T> values) { astcodec::core::putList(w, values); }
+};
+
+// Lists of syntax-tree values: the engine's list writer, and elements read in place.
+template <astcodec::core::SyntaxType T> struct Codec<std::vector<T>> {
+  static constexpr std::size_t minSize = 8;
+  static void write(BufferWriter& w, const std::vector<T>& values) {
+    astcodec::core::putList(w, std::span<const T>(values));
+  }
+  static std::vector<T> read(Reader& r) {
+    std::vector<T> values;
+    astcodec::core::FieldCodec<std::vector<T>>::readInto(r, values);
+    return values;
+  }
 };
 
 template <astcodec::core::SyntaxType T> struct Codec<platform::syntax::Box<T>> {

@@ -1,7 +1,7 @@
 #include "astcodec/core/integer_codec.h"
 
 #include <cstdint>
-#include <limits>
+#include <optional>
 #include <vector>
 
 namespace astcodec::core {
@@ -31,19 +31,30 @@ Byte takeByte(platform::stream::Reader& r) {
   return b;
 }
 
+// The value when it lies from -2^31 to 2^31 - 1, read straight from its limbs.
+std::optional<std::int32_t> smallValue(const Integer& v) noexcept {
+  const auto* z = v.raw();
+  if (z->_mp_size == 0) return 0;
+  if (z->_mp_size != 1 && z->_mp_size != -1) return std::nullopt;
+  const auto limb = static_cast<std::uint64_t>(z->_mp_d[0]);
+  if (z->_mp_size > 0) {
+    if (limb > 0x7FFFFFFFu) return std::nullopt;
+    return static_cast<std::int32_t>(limb);
+  }
+  if (limb > 0x80000000u) return std::nullopt;
+  return static_cast<std::int32_t>(-static_cast<std::int64_t>(limb));
+}
+
 } // namespace
 
 void writeInteger(platform::bytes::BufferWriter& w, const Integer& v) {
-  if (v.fitsInt64()) {
-    const std::int64_t x = v.toInt64();
-    if (x >= std::numeric_limits<std::int32_t>::min() && x <= std::numeric_limits<std::int32_t>::max()) {
-      w.ensure(5);
-      Byte* p = w.position();
-      p[0] = 0x00;
-      storeBigEndian(p + 1, static_cast<std::uint32_t>(static_cast<std::int32_t>(x)), 4);
-      w.advance(5);
-      return;
-    }
+  if (const auto small = smallValue(v)) {
+    w.ensure(5);
+    Byte* p = w.position();
+    p[0] = 0x00;
+    storeBigEndian(p + 1, static_cast<std::uint32_t>(*small), 4);
+    w.advance(5);
+    return;
   }
   const std::size_t count = v.magnitudeByteCount();
   w.ensure(10);

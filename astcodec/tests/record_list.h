@@ -12,6 +12,6 @@
   F(binaryInline) F(binaryLit) F(binaryLoc) F(binaryMatch) F(binaryModName) F(binaryModule) F(binaryModuleInfo)   \
   F(binaryName) F(binaryNameFlavour) F(binaryNameSpace) F(binaryOccName) F(binaryOverlap) F(binaryPat)            \
   F(binaryPatSynArgs) F(binaryPatSynDir) F(binaryPhases) F(binaryPkgName) F(binaryPragma) F(binaryRange)          \
-  F(binaryRole) F(binaryRuleBndr) F(binaryRuleMatch) F(binarySafety)                          \
+  F(binaryRole) F(binaryRuleBndr) F(binaryRuleMatch) F(binarySafety) F(binarySerialized)                          \
   F(binarySourceStrictness) F(binarySourceUnpackedness) F(binarySpecificity) F(binaryStmt) F(binaryTyLit)        \
   F(binaryTySynEqn) F(binaryTyVarBndrSpecificity) F(binaryTyVarBndrUnit) F(binaryType) F(binaryTypeFamilyHead)

@@ -1,15 +1,30 @@
 // Every record over generated values: round trips, chunking, buffer breaks, tag ranges, truncation.
 #include <gtest/gtest.h>
 
-#include "astcodec/tests/random_value.h"
 #include "astcodec/tests/record_list.h"
 #include "astcodec/tests/test_support.h"
+#include "platform/syntax/testing/random_value.h"
 
 namespace {
 
 using namespace astcodec;
 using namespace astcodec::testing;
 using platform::bytes::runScheduled;
+using platform::syntax::testing::minimumDepth;
+using platform::syntax::testing::RandomOptions;
+using platform::syntax::testing::RandomValueGenerator;
+
+// Edge-case values; fractions come in lowest terms, as the reader gives them back.
+RandomValueGenerator generator(std::uint64_t seed) {
+  RandomOptions options;
+  options.reducedFractions = true;
+  return RandomValueGenerator(seed, 0, options);
+}
+
+// A value of T `levels` above the shallowest T can be, so that every type gets varied values.
+template <class T> T sample(RandomValueGenerator& values, int levels) {
+  return values.make<T>(minimumDepth<T>() + levels);
+}
 
 template <class T> std::vector<Byte> encode(const Binary<T>& record, const T& value) {
   return written([&](BufferWriter& w) { record.write(w, value); });
@@ -37,9 +52,9 @@ std::vector<LazyByteString> cutsOf(const std::vector<Byte>& bytes) {
 
 template <class T> void roundTrips(const Binary<T>& record, const char* name) {
   SCOPED_TRACE(name);
-  RandomValues values(std::hash<std::string_view>{}(name));
+  RandomValueGenerator values = generator(std::hash<std::string_view>{}(name));
   for (int i = 0; i < 12; ++i) {
-    const T value = values.make<T>(3);
+    const T value = sample<T>(values, 2);
     const std::vector<Byte> bytes = encode(record, value);
     // The record's builder, and writing under tiny buffers, give the same bytes.
     EXPECT_EQ(hex(platform::bytes::toLazyByteString(record.put(value))), hex(bytes));
@@ -82,9 +97,9 @@ TEST(Records, EverySumRejectsTagsFromItsConstructorCount) {
 }
 
 // A sample value of some size; each of its proper prefixes fails, at an offset within the prefix.
-template <class T> void truncationFails(const Binary<T>& record, RandomValues& values) {
+template <class T> void truncationFails(const Binary<T>& record, RandomValueGenerator& values) {
   std::vector<Byte> bytes;
-  while (bytes.size() < 40) bytes = encode(record, values.make<T>(4));
+  while (bytes.size() < 40) bytes = encode(record, sample<T>(values, 2));
   for (std::size_t k = 0; k < bytes.size(); ++k) {
     auto result = platform::stream::runGetOrFail(
         record, whole({bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(k)}));
@@ -94,7 +109,7 @@ template <class T> void truncationFails(const Binary<T>& record, RandomValues& v
 }
 
 TEST(Records, TruncationAtEveryOffsetFailsNoFurtherThanTheCut) {
-  RandomValues values(99);
+  RandomValueGenerator values = generator(99);
   for (int i = 0; i < 3; ++i) {
     truncationFails(binaryDec, values);
     truncationFails(binaryExp, values);
@@ -108,12 +123,12 @@ inline constexpr auto binderOverSpecificity = binaryTyVarBndr<binarySpecificity>
 inline constexpr auto binderOverUnit = binaryTyVarBndr<unitRecord>();
 
 TEST(Records, BinderRecordFunctionMatchesTheStaticBinderRecords) {
-  RandomValues values(7);
+  RandomValueGenerator values = generator(7);
   for (int i = 0; i < 20; ++i) {
-    const auto specified = values.make<syntax::TyVarBndr<syntax::Specificity>>(3);
+    const auto specified = sample<syntax::TyVarBndr<syntax::Specificity>>(values, 2);
     EXPECT_EQ(hex(encode(binderOverSpecificity, specified)), hex(encode(binaryTyVarBndrSpecificity, specified)));
     expectDecodes(binderOverSpecificity, whole(encode(binaryTyVarBndrSpecificity, specified)), specified);
-    const auto unit = values.make<syntax::TyVarBndr<syntax::Unit>>(3);
+    const auto unit = sample<syntax::TyVarBndr<syntax::Unit>>(values, 2);
     EXPECT_EQ(hex(encode(binderOverUnit, unit)), hex(encode(binaryTyVarBndrUnit, unit)));
     expectDecodes(binderOverUnit, whole(encode(binaryTyVarBndrUnit, unit)), unit);
     const std::vector list{unit, unit};

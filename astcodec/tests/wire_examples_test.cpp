@@ -142,6 +142,16 @@ TEST(ByteBlocks, WrittenAsTheirWindowReadBackAtOffsetZero) {
   EXPECT_EQ(platform::stream::runGetOrFail(binaryBytes, whole(bytesOf("00 00 00 00 00 00 00 05 01 02 03"))).index(), 0u);
 }
 
+TEST(SerializedValues, TypeRepresentationThenTheBytes) {
+  const platform::stream::TypeRep rep{"p", "M", "T", {}};
+  const std::string repBytes = hex(written([&](BufferWriter& w) { platform::stream::Codec<platform::stream::TypeRep>::write(w, rep); }));
+  EXPECT_EQ(encoded(binarySerialized, Serialized{rep, {}}), repBytes + " " + h("00 00 00 00 00 00 00 00"));
+  EXPECT_EQ(encoded(binarySerialized, Serialized{rep, {1, 2, 3}}), repBytes + " " + h("00 00 00 00 00 00 00 03 01 02 03"));
+  const auto bytes = written([&](BufferWriter& w) { binarySerialized.write(w, Serialized{rep, {0, 0xFF}}); });
+  EXPECT_TRUE(platform::stream::runGet(binarySerialized, whole(bytes)) == (Serialized{rep, {0, 0xFF}}));
+  EXPECT_EQ(platform::stream::runGetOrFail(binarySerialized, whole({bytes.begin(), bytes.end() - 1})).index(), 0u);
+}
+
 TEST(Reading, FixedExamples) {
   const Fixity fixity = platform::stream::runGet(binaryFixity, whole(bytesOf("00 00 00 00 00 00 00 09 01")));
   EXPECT_EQ(fixity.precedence, 9);
@@ -170,6 +180,15 @@ TEST(Reading, TagsAtTheCountAreRejectedBeforeAnyField) {
       {0x03, [](const LazyByteString& in) { return platform::stream::runGetOrFail(binaryNameSpace, in).index(); }},
   };
   for (const auto& [tag, decode] : cases) EXPECT_EQ(decode(whole({tag})), 0u) << int(tag);
+}
+
+TEST(Reading, HugeCountsFailWithoutReservingForThem) {
+  // A list of expressions, and the magnitude of an integer literal, each announcing 2^62 elements.
+  for (const char* bytes : {"16 40 00 00 00 00 00 00 00 1D 00", "02 02 01 01 40 00 00 00 00 00 00 00 05"}) {
+    auto result = platform::stream::runGetOrFail(binaryExp, whole(bytesOf(bytes)));
+    ASSERT_EQ(result.index(), 0u) << bytes;
+    EXPECT_EQ(std::get<0>(result).message, platform::stream::messages::endOfInput);
+  }
 }
 
 } // namespace

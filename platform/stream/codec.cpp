@@ -12,14 +12,6 @@ constexpr std::uint64_t maxReserveBytes = 16 * 1024 * 1024;
 constexpr std::uint64_t unboundedReserveBytes = 64 * 1024;
 } // namespace
 
-std::uint64_t readCount(Reader& r) {
-  if (!r.prefetch(8)) r.fail(messages::endOfInput);
-  const auto count = Reader::loadBigEndian<std::int64_t>(r.current());
-  if (count < 0) r.fail(messages::negativeCount);
-  r.skip(8);
-  return static_cast<std::uint64_t>(count);
-}
-
 std::size_t reservationFor(const Reader& r, std::uint64_t count, std::size_t minSize, std::size_t elementBytes) {
   const std::size_t unit = std::max<std::size_t>(minSize, 1);
   if (count <= r.available() / unit) return static_cast<std::size_t>(count);  // the current chunk could hold them

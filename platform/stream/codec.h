@@ -51,7 +51,13 @@ inline void writeCount(BufferWriter& w, std::size_t count) {
   w.advance(8);
 }
 // Reads a count; a negative one fails at the count's own offset, consuming nothing.
-std::uint64_t readCount(Reader& r);
+inline std::uint64_t readCount(Reader& r) {
+  if (!r.prefetch(8)) [[unlikely]] r.fail(messages::endOfInput);
+  const auto count = Reader::loadBigEndian<std::int64_t>(r.current());
+  if (count < 0) [[unlikely]] r.fail(messages::negativeCount);
+  r.skip(8);
+  return static_cast<std::uint64_t>(count);
+}
 
 // How many elements of at least `minSize` bytes each a list reader may reserve for `count`
 // announced ones: no more than the remaining input could hold, and at most a bounded amount

@@ -104,9 +104,4 @@ std::uint64_t Reader::remainingBound() const noexcept {
   return bound + *rest;
 }
 
-Reader::DepthGuard::DepthGuard(Reader& reader) : reader_(reader) {
-  if (reader_.depth_ >= maxDepth) reader_.fail(messages::tooDeep);
-  ++reader_.depth_;
-}
-
 } // namespace platform::stream

@@ -96,7 +96,10 @@ public:
   // offset when more than maxDepth guards are alive.
   class DepthGuard {
   public:
-    explicit DepthGuard(Reader& reader);
+    explicit DepthGuard(Reader& reader) : reader_(reader) {
+      if (reader_.depth_ >= maxDepth) [[unlikely]] reader_.fail(messages::tooDeep);
+      ++reader_.depth_;
+    }
     ~DepthGuard() { --reader_.depth_; }
     DepthGuard(const DepthGuard&) = delete;
     DepthGuard& operator=(const DepthGuard&) = delete;

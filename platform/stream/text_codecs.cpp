@@ -35,6 +35,12 @@ char32_t Codec<char32_t>::read(Reader& r) {
   return c;
 }
 
+std::size_t Codec<std::string>::countCopiedMixed(const std::string& s) {
+  const std::size_t count = utf8::countMixedCharacters(s);
+  if (count == utf8::illFormed) throw std::invalid_argument(std::string(messages::illFormedString));
+  return count;
+}
+
 void Codec<std::string>::writeSlow(BufferWriter& w, const std::string& s) {
   const std::size_t count = utf8::countCharacters(s);
   if (count == utf8::illFormed) throw std::invalid_argument(std::string(messages::illFormedString));
@@ -54,21 +60,25 @@ std::string Codec<std::string>::read(Reader& r) {
     }
   }
   std::string out;
-  out.reserve(reservationFor(r, left, 1, 1));
+  bool reserved = false;
   while (left != 0) {
-    // Runs of ASCII straight from the current chunk; anything else one character at a time.
+    // The well-formed characters the current chunk holds, in one pass. A character that is
+    // malformed or straddles a chunk break goes through the character reader, which joins it or
+    // fails at its offset.
     const Byte* p = r.current();
-    const std::size_t limit = static_cast<std::size_t>(std::min<std::uint64_t>(left, r.available()));
-    std::size_t ascii = 0;
-    while (ascii < limit && p[ascii] < 0x80) ++ascii;
-    if (ascii != 0) {
-      out.append(reinterpret_cast<const char*>(p), ascii);
-      r.skip(ascii);
-      left -= ascii;
-      continue;
+    const utf8::Scanned scanned = utf8::scanWellFormed(p, r.available(), static_cast<std::size_t>(left));
+    r.skip(scanned.bytes);
+    left -= scanned.characters;
+    if (!reserved) {
+      if (left == 0) return std::string(reinterpret_cast<const char*>(p), scanned.bytes);
+      out.reserve(scanned.bytes + reservationFor(r, left, 1, 1));
+      reserved = true;
     }
-    readCharacterInto(r, out);
-    --left;
+    out.append(reinterpret_cast<const char*>(p), scanned.bytes);
+    if (left != 0) {
+      readCharacterInto(r, out);
+      --left;
+    }
   }
   return out;
 }

@@ -28,8 +28,10 @@ template <> struct Codec<std::string> {
       // Room for the count and the bytes: copy while checking for ASCII, then store the count.
       // Nothing counts as written until the writer advances, so a rejected string leaves no bytes.
       Byte* out = w.position();
-      if (!utf8::copyTellingAscii(reinterpret_cast<char*>(out + 8), s.data(), size)) return writeSlow(w, s);
-      storeInt64(static_cast<std::int64_t>(size), out);
+      std::size_t count = size;
+      if (!utf8::copyTellingAscii(reinterpret_cast<char*>(out + 8), s.data(), size)) [[unlikely]]
+        count = countCopiedMixed(s);
+      storeInt64(static_cast<std::int64_t>(count), out);
       w.advance(8 + size);
       return;
     }
@@ -38,7 +40,10 @@ template <> struct Codec<std::string> {
   static std::string read(Reader& r);
 
 private:
-  // Strings that are not all ASCII, or that do not fit the current buffer.
+  // The characters of a string that is not all ASCII, whose bytes are already in place; throws
+  // std::invalid_argument when it is not well-formed.
+  static std::size_t countCopiedMixed(const std::string& s);
+  // Strings that do not fit the current buffer.
   static void writeSlow(BufferWriter& w, const std::string& s);
 };
 

@@ -1,5 +1,6 @@
 #include "platform/stream/utf8.h"
 
+#include <bit>
 #include <cstring>
 
 namespace platform::stream::utf8 {
@@ -56,25 +57,40 @@ char32_t decode(const std::uint8_t* in, std::size_t length) noexcept {
 
 std::size_t countMixedCharacters(std::string_view text) noexcept {
   const auto* p = reinterpret_cast<const std::uint8_t*>(text.data());
-  const std::size_t n = text.size();
-  std::size_t count = 0;
+  const Scanned scanned = scanWellFormed(p, text.size(), text.size());
+  return scanned.bytes == text.size() ? scanned.characters : illFormed;
+}
+
+Scanned scanWellFormed(const std::uint8_t* from, std::size_t n, std::size_t maxCharacters) noexcept {
+  constexpr std::uint64_t high = 0x8080808080808080ULL;
   std::size_t i = 0;
-  while (i < n) {
-    // Runs of ASCII, eight bytes at a time.
-    while (i + 8 <= n) {
+  std::size_t count = 0;
+  while (i < n && count < maxCharacters) {
+    if (n - i >= 8 && maxCharacters - count >= 8) {
       std::uint64_t word;
-      std::memcpy(&word, p + i, sizeof word);
-      if (word & 0x8080808080808080ULL) break;
-      i += 8;
-      count += 8;
+      std::memcpy(&word, from + i, sizeof word);
+      const std::uint64_t marks = word & high;
+      if (marks == 0) {
+        i += 8;
+        count += 8;
+        continue;
+      }
+      // Little- or big-endian, the first byte in memory with its high bit set ends the ASCII run.
+      const auto ascii = static_cast<std::size_t>(
+          (std::endian::native == std::endian::little ? std::countr_zero(marks) : std::countl_zero(marks)) / 8);
+      i += ascii;
+      count += ascii;
+    } else if (from[i] < 0x80) {
+      ++i;
+      ++count;
+      continue;
     }
-    if (i == n) break;
-    const std::size_t length = sequenceLength(p[i]);
-    if (length == 0 || length > n - i || decode(p + i, length) == invalid) return illFormed;
+    const std::size_t length = sequenceLength(from[i]);
+    if (length == 0 || length > n - i || decode(from + i, length) == invalid) break;
     i += length;
     ++count;
   }
-  return count;
+  return {i, count};
 }
 
 } // namespace platform::stream::utf8

@@ -98,6 +98,17 @@ inline bool copyTellingAscii(char* to, const char* from, std::size_t n) noexcept
 // Counts the characters of `text` that is not all ASCII, or returns `illFormed`.
 std::size_t countMixedCharacters(std::string_view text) noexcept;
 
+// How far a scan of well-formed text got: bytes and characters.
+struct Scanned {
+  std::size_t bytes = 0;
+  std::size_t characters = 0;
+};
+
+// Walks the well-formed characters at the start of the `n` bytes at `from`, stopping after
+// `maxCharacters` of them, at the first sequence that is malformed or cut off by the end, or at
+// the end. Runs of ASCII go eight bytes at a time.
+Scanned scanWellFormed(const std::uint8_t* from, std::size_t n, std::size_t maxCharacters) noexcept;
+
 // Counts the characters of `text`, or returns `illFormed` when it is not well-formed.
 inline std::size_t countCharacters(std::string_view text) noexcept {
   return isAscii(text) ? text.size() : countMixedCharacters(text);

@@ -13,7 +13,6 @@ namespace platform::syntax {
 
 struct Con;
 
-struct Con;
 struct Con_0 {
   Name f0;
   std::vector<std::pair<Bang, Type>> f1;

@@ -169,7 +169,6 @@ struct Exp {
   BINKIT_SUM(Exp, Exp_0, Exp_1, Exp_2, Exp_3, Exp_4, Exp_5, Exp_6, Exp_7, Exp_8, Exp_9, Exp_10, Exp_11, Exp_12, Exp_13, Exp_14, Exp_15, Exp_16, Exp_17, Exp_18, Exp_19, Exp_20, Exp_21, Exp_22, Exp_23, Exp_24, Exp_25, Exp_26, Exp_27, Exp_28, Exp_29, Exp_30, Exp_31)
 };
 
-struct Stmt;
 struct Stmt_0 {
   Pat f0;
   Exp f1;
@@ -195,7 +194,6 @@ struct Stmt {
   BINKIT_SUM(Stmt, Stmt_0, Stmt_1, Stmt_2, Stmt_3, Stmt_4)
 };
 
-struct Guard;
 struct Guard_0 {
   Exp f0;
   BINKIT_PRODUCT(Guard_0, f0)
@@ -235,7 +233,6 @@ struct Clause {
   BINKIT_PRODUCT(Clause, f0, f1, f2)
 };
 
-struct Range;
 struct Range_0 {
   Exp f0;
   BINKIT_PRODUCT(Range_0, f0)

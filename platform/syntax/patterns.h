@@ -15,7 +15,6 @@ namespace platform::syntax {
 struct Exp;
 struct Pat;
 
-struct Pat;
 struct Pat_0 {
   Lit f0;
   BINKIT_PRODUCT(Pat_0, f0)

@@ -58,7 +58,7 @@ void printFields(std::ostream& os, const Tuple& fields) {
 template <class T>
 void print(std::ostream& os, const T& v) {
   if constexpr (Sum<T>) {
-    visitConstructor<void>(v, [&os](const auto& alt) { print(os, alt); });
+    os << v;  // out of line
   } else if constexpr (Product<T>) {
     os << T::name;
     if constexpr (std::tuple_size_v<decltype(v.fields())> > 0) {
@@ -97,8 +97,18 @@ void print(std::ostream& os, const T& v) {
   }
 }
 
+namespace detail {
+
 template <class T>
-  requires(Product<T> || Sum<T> || Enum<T>)
+std::ostream& printSum(std::ostream& os, const T& v) {
+  visitConstructor<void>(v, [&os](const auto& alt) { print(os, alt); });
+  return os;
+}
+
+}  // namespace detail
+
+template <class T>
+  requires(Product<T> || Enum<T>)
 std::ostream& operator<<(std::ostream& os, const T& v) {
   print(os, v);
   return os;

@@ -8,12 +8,14 @@
 //    declaration order, so that value.index() is the constructor's tag (BINKIT_SUM);
 //  - a sum whose constructors all lack fields is an enum class over std::uint8_t whose values are
 //    the declaration indices, described by EnumInfo<E> (BINKIT_ENUM).
-// Equality of products and sums is one generic comparison of their fields (defined lazily, so
-// mutually recursive types compare without ordering constraints).
+// Equality of products is one generic comparison of their fields (a template, so mutually
+// recursive types compare without ordering constraints); sums compare their constructor and
+// then its fields, out of line. visitConstructor dispatches on the constructor a sum holds.
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <iosfwd>
 #include <string_view>
 #include <tuple>
 #include <type_traits>
@@ -86,13 +88,22 @@ bool operator==(const T& a, const T& b) {
   return a.fields() == b.fields();
 }
 
-template <Sum T>
-bool operator==(const T& a, const T& b) {
+namespace detail {
+
+// Equality of two sums: the same constructor with equal fields.
+template <class T>
+bool sumEquals(const T& a, const T& b) {
   if (a.value.index() != b.value.index()) return false;
   return visitConstructor<bool>(a, [&b](const auto& x) {
     return x == *std::get_if<std::remove_cvref_t<decltype(x)>>(&b.value);
   });
 }
+
+// The printed form of a sum (printing.h).
+template <class T>
+std::ostream& printSum(std::ostream& os, const T& v);
+
+}  // namespace detail
 
 template <Enum E>
 constexpr std::string_view enumName(E e) {
@@ -140,15 +151,26 @@ constexpr std::array<std::string_view, N> splitNames(std::string_view list) {
 
 // Inside a sum struct: its variant of constructors (declaration order) and implicit construction
 // from any constructor. Default construction holds constructor 0 with default fields.
-#define BINKIT_SUM(Type, ...)       \
-  BINKIT_SUM_MEMBERS(Type, __VA_ARGS__) \
+// Copy, move, destruction, equality and printing are defined once, out of line, in the library
+// (BINKIT_SUM_OUT_OF_LINE), so that no user of the types pays for instantiating them again.
+#define BINKIT_SUM(Type, ...)            \
+  BINKIT_SUM_MEMBERS(Type, __VA_ARGS__)  \
+  BINKIT_SUM_DECLARE_OUT_OF_LINE(Type)   \
   Type() = default;
 
 // As BINKIT_SUM, for a sum whose constructor 0 holds the type itself: default construction holds
 // the field-less constructor `DefaultIndex` instead, so that a default value is finite.
 #define BINKIT_SUM_DEFAULT(Type, DefaultIndex, ...) \
   BINKIT_SUM_MEMBERS(Type, __VA_ARGS__)             \
+  BINKIT_SUM_DECLARE_OUT_OF_LINE(Type)              \
   Type() : value(std::in_place_index<DefaultIndex>) {}
+
+// As BINKIT_SUM with everything inline, for sum templates.
+#define BINKIT_SUM_INLINE(Type, ...)                                                             \
+  BINKIT_SUM_MEMBERS(Type, __VA_ARGS__)                                                          \
+  Type() = default;                                                                              \
+  friend bool operator==(const Type& a, const Type& b) { return ::platform::syntax::detail::sumEquals(a, b); } \
+  friend std::ostream& operator<<(std::ostream& os, const Type& v) { return ::platform::syntax::detail::printSum(os, v); }
 
 #define BINKIT_SUM_MEMBERS(Type, ...)                                                       \
   using Variant = std::variant<__VA_ARGS__>;                                                \
@@ -156,7 +178,19 @@ constexpr std::array<std::string_view, N> splitNames(std::string_view list) {
   Variant value;                                                                            \
   template <class Alt>                                                                      \
     requires ::platform::syntax::detail::IsAlternative<Alt, Variant>::value                 \
-  Type(Alt alt) : value(std::move(alt)) {} /* NOLINT: implicit, like the constructor */
+  Type(Alt alt) : value(std::in_place_type<Alt>, std::move(alt)) {} /* NOLINT: implicit */ \
+  /* Holding a default constructor I, built in place (for readers). */                      \
+  template <std::size_t I>                                                                  \
+  explicit Type(std::in_place_index_t<I> at) : value(at) {}
+
+#define BINKIT_SUM_DECLARE_OUT_OF_LINE(Type)                            \
+  Type(const Type&);                                                    \
+  Type(Type&&) noexcept;                                                \
+  Type& operator=(const Type&);                                         \
+  Type& operator=(Type&&) noexcept;                                     \
+  ~Type();                                                              \
+  friend bool operator==(const Type& a, const Type& b);                 \
+  friend std::ostream& operator<<(std::ostream& os, const Type& v);
 
 // At namespace scope: a field-less sum and its EnumInfo.
 #define BINKIT_ENUM(Type, ...)                                                                   \

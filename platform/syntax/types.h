@@ -30,10 +30,9 @@ struct TyVarBndr_1 {
 };
 template <class Flag>
 struct TyVarBndr {
-  BINKIT_SUM(TyVarBndr, TyVarBndr_0<Flag>, TyVarBndr_1<Flag>)
+  BINKIT_SUM_INLINE(TyVarBndr, TyVarBndr_0<Flag>, TyVarBndr_1<Flag>)
 };
 
-struct Type;
 struct Type_0 {
   std::vector<TyVarBndr<Specificity>> f0;
   std::vector<Type> f1;

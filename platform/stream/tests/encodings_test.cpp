@@ -141,6 +141,29 @@ TEST(Encodings, StringsOfEveryShortLengthAndLayout) {
   }
 }
 
+// Reading runs of ASCII around a character of every width, or around a malformed sequence that
+// must fail at its own offset, at every position of strings up to a few words long.
+TEST(Encodings, StringReadsOfEveryShortLayout) {
+  const std::vector<std::string> wide = {"\xC3\xA9", "\xE2\x82\xAC", "\xED\xA0\x80", "\xF4\x8F\xBF\xBF"};
+  const std::vector<std::string> malformed = {"\xC0\x80", "\xE0\x9F\xBF", "\xF4\x90\x80\x80", "\xC3\x41", "\xBF"};
+  for (std::size_t n = 1; n <= 19; n += 3) {
+    for (std::size_t at = 0; at < n; ++at) {
+      SCOPED_TRACE("length " + std::to_string(n) + ", special at " + std::to_string(at));
+      for (const std::string& c : wide) {
+        std::string text(n, 'q');
+        text.replace(at, 1, c);
+        expectEncoding(text, concat(count8(static_cast<std::int64_t>(n)), Bytes(text.begin(), text.end())));
+      }
+      for (const std::string& c : malformed) {
+        std::string text(n, 'q');
+        text.replace(at, 1, c);
+        expectFails<std::string>(concat(count8(static_cast<std::int64_t>(n)), Bytes(text.begin(), text.end())),
+                                 static_cast<std::int64_t>(8 + at), msg::invalidChar);
+      }
+    }
+  }
+}
+
 TEST(Encodings, ARejectedStringLeavesNoBytesBehind) {
   const LazyByteString out = platform::bytes::toLazyByteString(platform::bytes::Builder([](BufferWriter& w) {
     Codec<std::int64_t>::write(w, 1);

@@ -10,6 +10,10 @@
 // level, a sum is as deep as its constructor; boxes, options, lists and tuples add no level;
 // scalar leaves are level 0. Every value generated with a depth bound d has valueDepth <= d,
 // unless the type cannot be that shallow: then its minimumDepth is used instead.
+//
+// Two profiles: edge cases (the default) favour boundary values, multi-byte and lone-surrogate
+// characters and huge Integers, for codec tests; typical values look like source programs (short
+// lower-case identifiers, small numbers, somewhat longer lists), for benchmarks.
 
 #include <algorithm>
 #include <array>
@@ -30,10 +34,27 @@
 
 namespace platform::syntax::testing {
 
+enum class RandomProfile { edgeCases, typical };
+
 struct RandomOptions {
   std::size_t maxListLength = 3;  // lists and non-empty lists get at most this many elements
   bool surrogates = true;         // lone surrogate code points in Char and String values
   bool zeroDenominators = false;  // Rationals with a zero denominator
+  // Rationals in lowest terms with a positive denominator (a zero denominator, when asked for,
+  // stays as it is: such a ratio has no lowest terms).
+  bool reducedFractions = false;
+  RandomProfile profile = RandomProfile::edgeCases;
+
+  // Values like those of real programs, for benchmarks: typical leaves, lists of up to four
+  // elements, fractions in lowest terms.
+  static RandomOptions typical() {
+    RandomOptions o;
+    o.maxListLength = 4;
+    o.surrogates = false;
+    o.reducedFractions = true;
+    o.profile = RandomProfile::typical;
+    return o;
+  }
 };
 
 // A small deterministic source (splitmix64): the same seed gives the same values everywhere.
@@ -207,6 +228,12 @@ public:
         syntax::detail::IsOptional, syntax::detail::IsTuple;
     if constexpr (Sum<T>) {
       return makeSum<T>(budget, std::make_index_sequence<std::variant_size_v<typename T::Variant>>());
+    } else if constexpr (Product<T> && std::is_aggregate_v<T>) {
+      // Built in place, fields in declaration order (braces: left to right).
+      using Fields = syntax::detail::FieldTypes<T>;
+      return [&]<std::size_t... I>(std::index_sequence<I...>) {
+        return T{make<std::tuple_element_t<I, Fields>>(budget - 1)...};
+      }(std::make_index_sequence<std::tuple_size_v<Fields>>());
     } else if constexpr (Product<T>) {
       T v;
       std::apply([&](auto&... f) { ((f = make<std::remove_cvref_t<decltype(f)>>(budget - 1)), ...); }, v.fields());
@@ -260,7 +287,10 @@ public:
     }
   }
 
+  bool typical() const noexcept { return options_.profile == RandomProfile::typical; }
+
   Int makeInt() {
+    if (typical()) return static_cast<Int>(source_.below(100));
     static constexpr Int edges[] = {0, -1, 1, INT32_MIN, INT32_MAX, INT64_MIN, INT64_MAX};
     switch (source_.below(4)) {
       case 0:
@@ -273,6 +303,7 @@ public:
   }
 
   Char makeChar() {
+    if (typical()) return static_cast<Char>(U'a' + source_.below(26));
     static constexpr Char edges[] = {0, 0x7F, 0x80, 0x7FF, 0x800, 0xFFFF, 0x10000, 0x10FFFF};
     switch (source_.below(10)) {
       case 0:
@@ -290,8 +321,14 @@ public:
     }
   }
 
-  // UTF-8 text of up to 5 characters; surrogates take their three-byte form.
+  // UTF-8 text of up to 5 characters; surrogates take their three-byte form. Typical text is an
+  // identifier of 1 to 10 lower-case letters.
   String makeString() {
+    if (typical()) {
+      String s(1 + source_.below(10), 'a');
+      for (char& c : s) c = static_cast<char>('a' + source_.below(26));
+      return s;
+    }
     String s;
     const std::size_t n = source_.below(6);
     for (std::size_t i = 0; i < n; ++i) appendUtf8(s, makeChar());
@@ -299,6 +336,7 @@ public:
   }
 
   Integer makeInteger() {
+    if (typical()) return Integer(static_cast<std::int64_t>(source_.below(1000)));
     switch (source_.below(4)) {
       case 0: {
         static const Integer edges[] = {
@@ -320,12 +358,10 @@ public:
   Rational makeRational() {
     Integer numerator = makeInteger();
     Integer denominator = makeInteger();
-    if (options_.zeroDenominators && source_.percent(20)) {
-      denominator = Integer(0);
-    } else if (denominator.isZero()) {
-      denominator = Integer(1);
-    }
-    return Rational(std::move(numerator), std::move(denominator));
+    if (options_.zeroDenominators && source_.percent(20)) return Rational(std::move(numerator), Integer(0));
+    if (denominator.isZero()) denominator = Integer(1);
+    Rational r(std::move(numerator), std::move(denominator));
+    return options_.reducedFractions ? r.reduced() : r;
   }
 
   // A window somewhere inside a small random storage block.
@@ -344,21 +380,32 @@ private:
   T makeSum(int budget, std::index_sequence<I...>) {
     static const std::array<int, sizeof...(I)> depths = {
         minimumDepth<std::variant_alternative_t<I, typename T::Variant>>()...};
+    // The shallowest constructor always fits (budget >= minimumDepth<T>()); choose uniformly
+    // among all that fit.
+    std::size_t shallowest = 0;
     std::size_t candidates = 0;
-    for (int d : depths) candidates += (d <= budget);
-    std::size_t pick = source_.below(candidates);
-    std::size_t index = 0;
-    for (; index < depths.size(); ++index) {
-      if (depths[index] <= budget && pick-- == 0) break;
+    for (std::size_t i = 0; i < depths.size(); ++i) {
+      candidates += (depths[i] <= budget);
+      if (depths[i] < depths[shallowest]) shallowest = i;
     }
-    using Maker = T (RandomValueGenerator::*)(int);
+    std::size_t index = shallowest;
+    if (candidates > 0) {
+      std::size_t pick = source_.below(candidates);
+      for (std::size_t i = 0; i < depths.size(); ++i) {
+        if (depths[i] <= budget && pick-- == 0) {
+          index = i;
+          break;
+        }
+      }
+    }
+    using Maker = T (*)(RandomValueGenerator&, int);
     static constexpr Maker makers[] = {&RandomValueGenerator::makeAlternative<T, I>...};
-    return (this->*makers[index])(budget);
+    return makers[index](*this, budget);
   }
 
   template <class T, std::size_t I>
-  T makeAlternative(int budget) {
-    return T(make<std::variant_alternative_t<I, typename T::Variant>>(budget));
+  static T makeAlternative(RandomValueGenerator& g, int budget) {
+    return T(g.make<std::variant_alternative_t<I, typename T::Variant>>(budget));
   }
 
   static void appendUtf8(String& s, Char c) {

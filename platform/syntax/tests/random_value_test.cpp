@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -94,7 +95,13 @@ TEST(RandomValueTest, EveryConstructorIsReached) {
 struct LeafStats {
   bool zeroDenominator = false, surrogateChar = false, astralChar = false, hugeInteger = false,
        nonAsciiString = false, windowedBytes = false;
+  bool unreducedFraction = false;  // a nonzero denominator that is negative or shares a factor
+  bool untypicalLeaf = false;      // a Char, String or Integer outside the typical profile
 };
+
+bool isIdentifier(const String& s) {
+  return !s.empty() && s.size() <= 10 && std::all_of(s.begin(), s.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+}
 
 LeafStats leafStats(RandomOptions options) {
   RandomValueGenerator g(7, 1, options);
@@ -106,13 +113,17 @@ LeafStats leafStats(RandomOptions options) {
           using C = std::decay_t<decltype(c)>;
           if constexpr (std::is_same_v<C, Lit_3> || std::is_same_v<C, Lit_6> || std::is_same_v<C, Lit_7>) {
             s.zeroDenominator |= c.f0.hasZeroDenominator();
+            s.unreducedFraction |= !c.f0.hasZeroDenominator() && !(c.f0 == c.f0.reduced());
           } else if constexpr (std::is_same_v<C, Lit_0> || std::is_same_v<C, Lit_10>) {
             s.surrogateChar |= c.f0 >= 0xD800 && c.f0 <= 0xDFFF;
             s.astralChar |= c.f0 >= 0x10000;
+            s.untypicalLeaf |= c.f0 < U'a' || c.f0 > U'z';
           } else if constexpr (std::is_same_v<C, Lit_2>) {
             s.hugeInteger |= c.f0.bitLength() > 64;
+            s.untypicalLeaf |= c.f0.sign() < 0 || c.f0.bitLength() > 10;
           } else if constexpr (std::is_same_v<C, Lit_1>) {
             for (char ch : c.f0) s.nonAsciiString |= static_cast<unsigned char>(ch) >= 0x80;
+            s.untypicalLeaf |= !isIdentifier(c.f0);
           } else if constexpr (std::is_same_v<C, Lit_9>) {
             s.windowedBytes |= c.f0.offset() > 0 && c.f0.offset() + c.f0.size() < c.f0.storage().size();
           }
@@ -136,6 +147,42 @@ TEST(RandomValueTest, LeavesCoverTheirEdgesAsAsked) {
   const LeafStats asked = leafStats(options);
   EXPECT_TRUE(asked.zeroDenominator);
   EXPECT_FALSE(asked.surrogateChar);
+  EXPECT_TRUE(asked.unreducedFraction);
+  EXPECT_TRUE(asked.untypicalLeaf);
+  // Lowest terms leave zero denominators, when asked for, as they are.
+  options.reducedFractions = true;
+  const LeafStats reduced = leafStats(options);
+  EXPECT_FALSE(reduced.unreducedFraction);
+  EXPECT_TRUE(reduced.zeroDenominator);
+  EXPECT_TRUE(reduced.hugeInteger);
+}
+
+TEST(RandomValueTest, TypicalValuesLookLikePrograms) {
+  const RandomOptions typical = RandomOptions::typical();
+  const LeafStats s = leafStats(typical);
+  EXPECT_FALSE(s.untypicalLeaf);
+  EXPECT_FALSE(s.unreducedFraction);
+  EXPECT_FALSE(s.zeroDenominator);
+  EXPECT_FALSE(s.surrogateChar);
+  RandomValueGenerator g(5, 3, typical);
+  std::set<std::size_t> lengths;
+  for (int i = 0; i < 300; ++i) {
+    const auto names = g.make<std::vector<String>>(0);
+    lengths.insert(names.size());
+    for (const auto& n : names) ASSERT_TRUE(isIdentifier(n)) << n;
+    const Int small = g.makeInt();
+    ASSERT_TRUE(small >= 0 && small < 100) << small;
+  }
+  EXPECT_EQ(lengths, (std::set<std::size_t>{0, 1, 2, 3, 4}));
+  // The depth bound and the reach of every constructor hold as in the edge-case profile.
+  RandomValueGenerator trees(8, 4, typical);
+  std::set<std::size_t> seen;
+  for (int i = 0; i < 1500; ++i) {
+    const Exp e = trees.next<Exp>();
+    ASSERT_LE(valueDepth(e), 4);
+    seen.insert(e.value.index());
+  }
+  EXPECT_EQ(seen.size(), 32u);
 }
 
 TEST(RandomValueTest, NonEmptyListsAreNeverEmpty) {

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string_view>
+#include <type_traits>
+#include <vector>
 #include <variant>
 
 namespace platform::syntax {
@@ -147,6 +149,31 @@ TEST(SyntaxTypesTest, BoxCopiesDeeplyAndMovesWithoutCopying) {
   EXPECT_EQ(b, c);
   // The default of a self-holding sum is finite.
   EXPECT_EQ(Box<Type>()->value.index(), 16u);
+}
+
+TEST(SyntaxTypesTest, SumsCopyMoveAndAssignAcrossConstructors) {
+  const Exp big = Exp_24{plainName("R"), {{plainName("a"), Exp{Exp_28{"x"}}}}};
+  const Exp small = Exp_29{"y"};
+  Exp e = big;
+  EXPECT_EQ(e, big);
+  e = small;  // copy-assign to another constructor
+  EXPECT_EQ(e, small);
+  e = big;
+  EXPECT_EQ(e, big);
+  const Exp& alias = e;
+  e = alias;  // self-assignment keeps the value
+  EXPECT_EQ(e, big);
+  Exp moved = std::move(e);
+  EXPECT_EQ(moved, big);
+  e = small;  // a moved-from value can be assigned again
+  EXPECT_EQ(e, small);
+  e = std::move(moved);
+  EXPECT_EQ(e, big);
+  std::vector<Exp> many(100, small);
+  many.insert(many.begin(), big);  // reallocation moves every element
+  EXPECT_EQ(many.front(), big);
+  EXPECT_EQ(many.back(), small);
+  static_assert(std::is_nothrow_move_constructible_v<Exp> && std::is_nothrow_move_assignable_v<Dec>);
 }
 
 TEST(SyntaxTypesTest, BytesWindowMustLieInsideItsStorage) {

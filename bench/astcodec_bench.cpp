@@ -1,0 +1,197 @@
+// Encoding and decoding a large generated syntax tree (declarations with expressions, patterns,
+// types, names and literals; about 50 MB of encoding) through the astcodec records, beside cereal's
+// binary archive over the same C++ values and a memcpy of the encoded bytes. Every benchmark
+// counts the astcodec encoding's size as its bytes processed, so the rates compare times per tree.
+// Freeing a decoded tree is left out of the decoding times.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <streambuf>
+#include <vector>
+
+#include <cereal/archives/binary.hpp>
+#include <cereal/types/optional.hpp>
+#include <cereal/types/string.hpp>
+#include <cereal/types/tuple.hpp>
+#include <cereal/types/utility.hpp>
+#include <cereal/types/variant.hpp>
+#include <cereal/types/vector.hpp>
+
+#include "astcodec/astcodec.h"
+#include "binaryfront/binaryfront.h"
+#include "platform/syntax/testing/random_value.h"
+
+// cereal's functions for the syntax-tree types, generically over the reflection interface.
+namespace platform::syntax {
+
+template <class Archive, Product T> void serialize(Archive& ar, T& value) {
+  std::apply([&ar](auto&... fields) { (ar(fields), ...); }, value.fields());
+}
+template <class Archive, Sum T> void serialize(Archive& ar, T& value) { ar(value.value); }
+template <class Archive, class T> void serialize(Archive& ar, Box<T>& value) { ar(*value); }
+template <class Archive, class T> void save(Archive& ar, const NonEmpty<T>& value) { ar(value.items()); }
+template <class Archive, class T> void load(Archive& ar, NonEmpty<T>& value) {
+  std::vector<T> items;
+  ar(items);
+  value = NonEmpty<T>::fromVector(std::move(items));
+}
+template <class Archive> void save(Archive& ar, const Bytes& value) {
+  ar(cereal::make_size_tag(static_cast<cereal::size_type>(value.size())));
+  ar(cereal::binary_data(value.span().data(), value.size()));
+}
+template <class Archive> void load(Archive& ar, Bytes& value) {
+  cereal::size_type size = 0;
+  ar(cereal::make_size_tag(size));
+  value = Bytes(platform::bytes::ByteString::create(size, [&](platform::bytes::Byte* out) { ar(cereal::binary_data(out, size)); }));
+}
+
+} // namespace platform::syntax
+
+namespace platform::bignum {
+template <class Archive> void save(Archive& ar, const Integer& value) {
+  ar(value.sign(), value.magnitudeBytesLE());
+}
+template <class Archive> void load(Archive& ar, Integer& value) {
+  int sign = 0;
+  std::vector<std::uint8_t> magnitude;
+  ar(sign, magnitude);
+  value = Integer::fromMagnitudeBytesLE(sign < 0, magnitude);
+}
+template <class Archive> void save(Archive& ar, const Rational& value) { ar(value.numerator(), value.denominator()); }
+template <class Archive> void load(Archive& ar, Rational& value) {
+  Integer n, d;
+  ar(n, d);
+  value = Rational(std::move(n), std::move(d));
+}
+} // namespace platform::bignum
+
+namespace {
+
+using platform::syntax::Dec;
+// A module: a list of declarations.
+inline constexpr auto binaryDecs = platform::stream::binaryOf<std::vector<Dec>>();
+
+constexpr std::size_t kTargetBytes = 50u << 20;
+constexpr int kDecDepth = 10;  // depth bound of each generated declaration (about 1 KB encoded on average)
+
+struct Corpus {
+  std::vector<Dec> decs;
+  platform::bytes::ByteString encoded;  // astcodec's encoding, in one piece
+};
+
+const Corpus& corpus() {
+  static const Corpus c = [] {
+    Corpus out;
+    platform::syntax::testing::RandomValueGenerator values(2024, kDecDepth,
+                                                           platform::syntax::testing::RandomOptions::typical());
+    std::size_t size = 8;
+    while (size < kTargetBytes) {
+      Dec d = values.next<Dec>();
+      size += binaryfront::encode(astcodec::binaryDec, d).size();
+      out.decs.push_back(std::move(d));
+    }
+    out.encoded = binaryfront::encode(binaryDecs, out.decs).toStrict();
+    return out;
+  }();
+  return c;
+}
+
+void setBytes(benchmark::State& state) {
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * corpus().encoded.size()));
+}
+
+// A stream buffer that appends to a vector, and one that reads a byte range in place.
+struct VectorOut : std::streambuf {
+  std::vector<char> bytes;
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    bytes.insert(bytes.end(), s, s + n);
+    return n;
+  }
+  int_type overflow(int_type c) override {
+    if (c != traits_type::eof()) bytes.push_back(static_cast<char>(c));
+    return c;
+  }
+};
+struct RangeIn : std::streambuf {
+  RangeIn(const char* data, std::size_t size) {
+    char* p = const_cast<char*>(data);
+    setg(p, p, p + size);
+  }
+};
+
+std::vector<char> cerealBytes() {
+  VectorOut buffer;
+  std::ostream out(&buffer);
+  {
+    cereal::BinaryOutputArchive archive(out);
+    archive(corpus().decs);
+  }
+  return std::move(buffer.bytes);
+}
+
+void BM_Encode(benchmark::State& state) {
+  const auto& decs = corpus().decs;
+  for (auto _ : state) {
+    auto out = binaryfront::encode(binaryDecs, decs);
+    benchmark::DoNotOptimize(out);
+  }
+  setBytes(state);
+}
+BENCHMARK(BM_Encode)->Name("astcodec/encode")->Unit(benchmark::kMillisecond);
+
+void BM_Decode(benchmark::State& state) {
+  const auto input = platform::bytes::LazyByteString::fromStrict(corpus().encoded);
+  for (auto _ : state) {
+    auto decs = binaryfront::decode(binaryDecs, input);
+    benchmark::DoNotOptimize(decs);
+    state.PauseTiming();  // freeing the tree is no part of decoding
+    decs = {};
+    state.ResumeTiming();
+  }
+  setBytes(state);
+}
+BENCHMARK(BM_Decode)->Name("astcodec/decode")->Unit(benchmark::kMillisecond);
+
+void BM_CerealEncode(benchmark::State& state) {
+  const auto& decs = corpus().decs;
+  for (auto _ : state) {
+    VectorOut buffer;
+    std::ostream out(&buffer);
+    cereal::BinaryOutputArchive archive(out);
+    archive(decs);
+    benchmark::DoNotOptimize(buffer.bytes.data());
+  }
+  setBytes(state);
+}
+BENCHMARK(BM_CerealEncode)->Name("astcodec/cereal_encode")->Unit(benchmark::kMillisecond);
+
+void BM_CerealDecode(benchmark::State& state) {
+  const std::vector<char> bytes = cerealBytes();
+  for (auto _ : state) {
+    RangeIn buffer(bytes.data(), bytes.size());
+    std::istream in(&buffer);
+    cereal::BinaryInputArchive archive(in);
+    std::vector<Dec> decs;
+    archive(decs);
+    benchmark::DoNotOptimize(decs);
+    state.PauseTiming();
+    decs = {};
+    state.ResumeTiming();
+  }
+  setBytes(state);
+}
+BENCHMARK(BM_CerealDecode)->Name("astcodec/cereal_decode")->Unit(benchmark::kMillisecond);
+
+void BM_Memcpy(benchmark::State& state) {
+  const auto& encoded = corpus().encoded;
+  std::vector<platform::bytes::Byte> out(encoded.size());
+  for (auto _ : state) {
+    std::memcpy(out.data(), encoded.data(), encoded.size());
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+  setBytes(state);
+}
+BENCHMARK(BM_Memcpy)->Name("astcodec/memcpy")->Unit(benchmark::kMillisecond);
+
+} // namespace
