@@ -196,11 +196,11 @@ TEST(SyntaxTypesTest, BytesWindowMustLieInsideItsStorage) {
 }
 
 TEST(SyntaxTypesTest, SerializedHoldsATypeAndItsBytes) {
-  const platform::stream::TypeRep maybeInt{"base", "Data.Maybe", "Maybe", {{"ghc-prim", "Types", "Int", {}}}};
+  const platform::stream::TypeRep maybeInt{"core", "Option", "Option", {{"prim", "Types", "Int", {}}}};
   const Serialized s{maybeInt, {1, 2}};
   EXPECT_EQ(s, (Serialized{maybeInt, {1, 2}}));
   EXPECT_NE(s, (Serialized{maybeInt, {1}}));
-  EXPECT_NE(s, (Serialized{platform::stream::TypeRep{"base", "Data.Maybe", "Maybe", {}}, {1, 2}}));
+  EXPECT_NE(s, (Serialized{platform::stream::TypeRep{"core", "Option", "Option", {}}, {1, 2}}));
   EXPECT_EQ(toString(s).substr(0, 11), "Serialized(");
   EXPECT_EQ(constructorCount<Serialized>(), 1u);
 }
