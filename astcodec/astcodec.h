@@ -21,7 +21,8 @@ inline constexpr Binary<syntax::Callconv> binaryCallconv = core::recordOf<syntax
 inline constexpr Binary<syntax::Clause> binaryClause = core::recordOf<syntax::Clause>();
 inline constexpr Binary<syntax::Con> binaryCon = core::recordOf<syntax::Con>();
 inline constexpr Binary<syntax::Dec> binaryDec = core::recordOf<syntax::Dec>();
-inline constexpr Binary<syntax::DecidedStrictness> binaryDecidedStrictness = core::recordOf<syntax::DecidedStrictness>();
+inline constexpr Binary<syntax::DecidedStrictness> binaryDecidedStrictness =
+    core::recordOf<syntax::DecidedStrictness>();
 inline constexpr Binary<syntax::DerivClause> binaryDerivClause = core::recordOf<syntax::DerivClause>();
 inline constexpr Binary<syntax::DerivStrategy> binaryDerivStrategy = core::recordOf<syntax::DerivStrategy>();
 inline constexpr Binary<syntax::DocLoc> binaryDocLoc = core::recordOf<syntax::DocLoc>();
@@ -59,14 +60,16 @@ inline constexpr Binary<syntax::RuleMatch> binaryRuleMatch = core::recordOf<synt
 inline constexpr Binary<syntax::Safety> binarySafety = core::recordOf<syntax::Safety>();
 inline constexpr Binary<syntax::Serialized> binarySerialized = core::recordOf<syntax::Serialized>();
 inline constexpr Binary<syntax::SourceStrictness> binarySourceStrictness = core::recordOf<syntax::SourceStrictness>();
-inline constexpr Binary<syntax::SourceUnpackedness> binarySourceUnpackedness = core::recordOf<syntax::SourceUnpackedness>();
+inline constexpr Binary<syntax::SourceUnpackedness> binarySourceUnpackedness =
+    core::recordOf<syntax::SourceUnpackedness>();
 inline constexpr Binary<syntax::Specificity> binarySpecificity = core::recordOf<syntax::Specificity>();
 inline constexpr Binary<syntax::Stmt> binaryStmt = core::recordOf<syntax::Stmt>();
 inline constexpr Binary<syntax::TyLit> binaryTyLit = core::recordOf<syntax::TyLit>();
 inline constexpr Binary<syntax::TySynEqn> binaryTySynEqn = core::recordOf<syntax::TySynEqn>();
 inline constexpr Binary<syntax::TyVarBndr<syntax::Specificity>> binaryTyVarBndrSpecificity =
     core::recordOf<syntax::TyVarBndr<syntax::Specificity>>();
-inline constexpr Binary<syntax::TyVarBndr<syntax::Unit>> binaryTyVarBndrUnit = core::recordOf<syntax::TyVarBndr<syntax::Unit>>();
+inline constexpr Binary<syntax::TyVarBndr<syntax::Unit>> binaryTyVarBndrUnit =
+    core::recordOf<syntax::TyVarBndr<syntax::Unit>>();
 inline constexpr Binary<syntax::Type> binaryType = core::recordOf<syntax::Type>();
 inline constexpr Binary<syntax::TypeFamilyHead> binaryTypeFamilyHead = core::recordOf<syntax::TypeFamilyHead>();
 

@@ -42,15 +42,14 @@ template <class Archive> void save(Archive& ar, const Bytes& value) {
 template <class Archive> void load(Archive& ar, Bytes& value) {
   cereal::size_type size = 0;
   ar(cereal::make_size_tag(size));
-  value = Bytes(platform::bytes::ByteString::create(size, [&](platform::bytes::Byte* out) { ar(cereal::binary_data(out, size)); }));
+  value = Bytes(platform::bytes::ByteString::create(
+      size, [&](platform::bytes::Byte* out) { ar(cereal::binary_data(out, size)); }));
 }
 
 } // namespace platform::syntax
 
 namespace platform::bignum {
-template <class Archive> void save(Archive& ar, const Integer& value) {
-  ar(value.sign(), value.magnitudeBytesLE());
-}
+template <class Archive> void save(Archive& ar, const Integer& value) { ar(value.sign(), value.magnitudeBytesLE()); }
 template <class Archive> void load(Archive& ar, Integer& value) {
   int sign = 0;
   std::vector<std::uint8_t> magnitude;
@@ -72,11 +71,11 @@ using platform::syntax::Dec;
 inline constexpr auto binaryDecs = platform::stream::binaryOf<std::vector<Dec>>();
 
 constexpr std::size_t kTargetBytes = 50u << 20;
-constexpr int kDecDepth = 10;  // depth bound of each generated declaration (about 1 KB encoded on average)
+constexpr int kDecDepth = 10; // depth bound of each generated declaration (about 1 KB encoded on average)
 
 struct Corpus {
   std::vector<Dec> decs;
-  platform::bytes::ByteString encoded;  // astcodec's encoding, in one piece
+  platform::bytes::ByteString encoded; // astcodec's encoding, in one piece
 };
 
 const Corpus& corpus() {
@@ -144,7 +143,7 @@ void BM_Decode(benchmark::State& state) {
   for (auto _ : state) {
     auto decs = binaryfront::decode(binaryDecs, input);
     benchmark::DoNotOptimize(decs);
-    state.PauseTiming();  // freeing the tree is no part of decoding
+    state.PauseTiming(); // freeing the tree is no part of decoding
     decs = {};
     state.ResumeTiming();
   }

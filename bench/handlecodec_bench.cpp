@@ -30,8 +30,10 @@ template <class T> const std::vector<T>& values() {
       const unsigned bits = static_cast<unsigned>(x >> 58) + 1;
       const std::uint64_t r = x * 0xD1B54A32D192ED03ull;
       // Signed values take both signs; unsigned ones spread their lengths the same way.
-      if constexpr (std::is_signed_v<T>) e = static_cast<T>(static_cast<std::int64_t>(r) >> (64 - bits));
-      else e = static_cast<T>(r >> (64 - bits));
+      if constexpr (std::is_signed_v<T>)
+        e = static_cast<T>(static_cast<std::int64_t>(r) >> (64 - bits));
+      else
+        e = static_cast<T>(r >> (64 - bits));
     }
     return out;
   }();
@@ -78,12 +80,16 @@ BENCHMARK_TEMPLATE(BM_Get, std::int64_t, binaryInt64)->Name("handlecodec/Int64/g
 #ifdef BINKIT_HAVE_LLVM_LEB128
 
 template <class T> unsigned llvmEncode(T v, std::uint8_t* p) {
-  if constexpr (std::is_signed_v<T>) return llvm::encodeSLEB128(v, p);
-  else return llvm::encodeULEB128(v, p);
+  if constexpr (std::is_signed_v<T>)
+    return llvm::encodeSLEB128(v, p);
+  else
+    return llvm::encodeULEB128(v, p);
 }
 template <class T> T llvmDecode(const std::uint8_t* p, unsigned* n, const std::uint8_t* end, const char** error) {
-  if constexpr (std::is_signed_v<T>) return llvm::decodeSLEB128(p, n, end, error);
-  else return llvm::decodeULEB128(p, n, end, error);
+  if constexpr (std::is_signed_v<T>)
+    return llvm::decodeSLEB128(p, n, end, error);
+  else
+    return llvm::decodeULEB128(p, n, end, error);
 }
 
 template <class T> void BM_LlvmEncode(benchmark::State& state) {

@@ -1,7 +1,7 @@
 // The handle codec's value records at scale: a string table of 100 k interned strings (each
 // mentioned once through the string record and the table's hook, then the table written; read
-// back: the table, then every mention through the string record and the dictionary hook), and a list of 1 Mi machine integers through the list record. Beside each, a
-// memcpy of the same bytes as the reference.
+// back: the table, then every mention through the string record and the dictionary hook), and a list of 1 Mi machine
+// integers through the list record. Beside each, a memcpy of the same bytes as the reference.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -22,7 +22,8 @@ const std::vector<FastString>& strings() {
   static const std::vector<FastString> v = [] {
     std::vector<FastString> out;
     out.reserve(kStrings);
-    for (int i = 0; i < kStrings; ++i) out.emplace_back("Module" + std::to_string(i % 997) + ".name" + std::to_string(i));
+    for (int i = 0; i < kStrings; ++i)
+      out.emplace_back("Module" + std::to_string(i % 997) + ".name" + std::to_string(i));
     return out;
   }();
   return v;
@@ -73,8 +74,7 @@ void BM_DictionaryRead(benchmark::State& state) {
     seekBin(h, tableStart);
     const Dictionary d = getDictionary(h);
     seekBin(h, 0);
-    BinHandle reading =
-        setUserData(h, newReadState({}, [&d](BinHandle& hh) { return getDictFastString(d, hh); }));
+    BinHandle reading = setUserData(h, newReadState({}, [&d](BinHandle& hh) { return getDictFastString(d, hh); }));
     for (int i = 0; i < kStrings; ++i) benchmark::DoNotOptimize(binaryFastString.get(reading));
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * image.size()));

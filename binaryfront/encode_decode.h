@@ -14,8 +14,10 @@ using platform::stream::Binary;
 
 // Runs the record's writer on a writer (its put's builder when it has no direct writer).
 template <class T> void writeValue(const Binary<T>& record, platform::bytes::BufferWriter& w, const T& value) {
-  if (record.write != nullptr) record.write(w, value);
-  else record.put(value).run(w);
+  if (record.write != nullptr)
+    record.write(w, value);
+  else
+    record.put(value).run(w);
 }
 
 // The value's encoding, in chunks of the byte-string layer's sizes.
@@ -31,7 +33,8 @@ template <class T> T decode(const Binary<T>& record, const LazyByteString& input
 }
 
 // The runner's failure-or-success value, unchanged.
-template <class T> platform::stream::DecodeResult<T> decodeOrFail(const Binary<T>& record, const LazyByteString& input) {
+template <class T>
+platform::stream::DecodeResult<T> decodeOrFail(const Binary<T>& record, const LazyByteString& input) {
   return platform::stream::runGetOrFail(record, input);
 }
 

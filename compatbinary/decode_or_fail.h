@@ -34,8 +34,7 @@ template <class T> DecodeOutcome<T> decodeOrFailIO(const Binary<T>& record, cons
 
 // decodeFileOrFail' (the primed name cannot be spelled in C++): binaryfront's file decoder with
 // the offset dropped from its failure. Catches nothing; I/O errors pass through.
-template <class T>
-DecodeOutcome<T> decodeFileOrFailPrime(const Binary<T>& record, const std::filesystem::path& path) {
+template <class T> DecodeOutcome<T> decodeFileOrFailPrime(const Binary<T>& record, const std::filesystem::path& path) {
   auto result = binaryfront::decodeFile3(record, path);
   if (auto* failure = std::get_if<0>(&result))
     return DecodeOutcome<T>(std::in_place_index<0>, std::move(failure->message));

@@ -28,8 +28,8 @@ namespace detail {
 
 template <class T>
 using Bits = std::conditional_t<sizeof(T) == 1, std::uint8_t,
-             std::conditional_t<sizeof(T) == 2, std::uint16_t,
-             std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>>>;
+                                std::conditional_t<sizeof(T) == 2, std::uint16_t,
+                                                   std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>>>;
 
 constexpr bool swapsFor(ByteOrder order) noexcept {
   switch (order) {
@@ -48,8 +48,7 @@ template <class T, ByteOrder Order> void writeOrdered(T value, std::uint8_t* out
   std::memcpy(out, &bits, sizeof bits);
 }
 
-template <class T, ByteOrder Order>
-using Ordered = FixedPrim<T, sizeof(T), &writeOrdered<T, Order>>;
+template <class T, ByteOrder Order> using Ordered = FixedPrim<T, sizeof(T), &writeOrdered<T, Order>>;
 
 } // namespace detail
 } // namespace fixedprims

@@ -35,8 +35,12 @@ inline constexpr Ordered<std::int64_t, ByteOrder::Host> int64Host{};
 // The machine word of the reference target: 32 bits. Distinct operations from the 32-bit
 // primitives, as their own records.
 namespace detail {
-inline void wordHostWrite(std::uint32_t v, std::uint8_t* out) noexcept { writeOrdered<std::uint32_t, ByteOrder::Host>(v, out); }
-inline void intHostWrite(std::int32_t v, std::uint8_t* out) noexcept { writeOrdered<std::int32_t, ByteOrder::Host>(v, out); }
+inline void wordHostWrite(std::uint32_t v, std::uint8_t* out) noexcept {
+  writeOrdered<std::uint32_t, ByteOrder::Host>(v, out);
+}
+inline void intHostWrite(std::int32_t v, std::uint8_t* out) noexcept {
+  writeOrdered<std::int32_t, ByteOrder::Host>(v, out);
+}
 } // namespace detail
 inline constexpr FixedPrim<std::uint32_t, 4, &detail::wordHostWrite> wordHost{};
 inline constexpr FixedPrim<std::int32_t, 4, &detail::intHostWrite> intHost{};

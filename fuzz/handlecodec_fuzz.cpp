@@ -42,23 +42,46 @@ void forward(Walk& w) {
 void at(Walk& w) {
   const std::uint32_t raw = static_cast<std::uint32_t>(binaryBin<Word>.get(w.h).offset);
   BinHandle reader = w.h.withOwnCursor();
-  (void)getAt(binaryWord64, reader, Bin<std::uint64_t>{static_cast<Int>(raw % (static_cast<std::uint32_t>(w.size) + 1))});
+  (void)getAt(binaryWord64, reader,
+              Bin<std::uint64_t>{static_cast<Int>(raw % (static_cast<std::uint32_t>(w.size) + 1))});
 }
 
 using Step = void (*)(Walk&);
 const Step steps[] = {
-    &read<binaryWord8>, &read<binaryWord16>, &read<binaryWord32>, &read<binaryWord64>,
-    &read<binaryInt8>, &read<binaryInt16>, &read<binaryInt32>, &read<binaryInt64>,
-    &read<binaryInt>, &read<binaryChar>, &read<binaryFingerprint>,
-    &read<binaryFixedLengthEncoding<std::uint8_t>>, &read<binaryFixedLengthEncoding<std::uint16_t>>,
-    &read<binaryFixedLengthEncoding<std::uint32_t>>, &read<binaryFixedLengthEncoding<std::uint64_t>>,
+    &read<binaryWord8>,
+    &read<binaryWord16>,
+    &read<binaryWord32>,
+    &read<binaryWord64>,
+    &read<binaryInt8>,
+    &read<binaryInt16>,
+    &read<binaryInt32>,
+    &read<binaryInt64>,
+    &read<binaryInt>,
+    &read<binaryChar>,
+    &read<binaryFingerprint>,
+    &read<binaryFixedLengthEncoding<std::uint8_t>>,
+    &read<binaryFixedLengthEncoding<std::uint16_t>>,
+    &read<binaryFixedLengthEncoding<std::uint32_t>>,
+    &read<binaryFixedLengthEncoding<std::uint64_t>>,
     &read<binaryBin<int>>,
-    &readLeb<std::uint16_t, false>, &readLeb<std::uint32_t, false>, &readLeb<std::uint64_t, false>,
-    &readLeb<std::int16_t, false>, &readLeb<std::int32_t, false>, &readLeb<std::int64_t, false>,
-    &readLeb<std::uint16_t, true>, &readLeb<std::uint32_t, true>, &readLeb<std::uint64_t, true>,
-    &readLeb<std::int16_t, true>, &readLeb<std::int32_t, true>, &readLeb<std::int64_t, true>,
-    &lazyNow<binaryWord64>, &lazyLater<binaryInt>, &lazyLater<binaryFingerprint>, &lazyMaybe,
-    &forward, &at,
+    &readLeb<std::uint16_t, false>,
+    &readLeb<std::uint32_t, false>,
+    &readLeb<std::uint64_t, false>,
+    &readLeb<std::int16_t, false>,
+    &readLeb<std::int32_t, false>,
+    &readLeb<std::int64_t, false>,
+    &readLeb<std::uint16_t, true>,
+    &readLeb<std::uint32_t, true>,
+    &readLeb<std::uint64_t, true>,
+    &readLeb<std::int16_t, true>,
+    &readLeb<std::int32_t, true>,
+    &readLeb<std::int64_t, true>,
+    &lazyNow<binaryWord64>,
+    &lazyLater<binaryInt>,
+    &lazyLater<binaryFingerprint>,
+    &lazyMaybe,
+    &forward,
+    &at,
 };
 constexpr std::size_t stepCount = sizeof(steps) / sizeof(steps[0]);
 

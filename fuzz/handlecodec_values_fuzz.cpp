@@ -50,8 +50,9 @@ template <const auto& Record> void readArrays(BinHandle& h) {
 // Reads a string table, then spans whose strings are indices into it.
 void readDictionaryAndSpans(BinHandle& h) {
   const Dictionary dictionary = getDictionary(h);
-  BinHandle reading = setUserData(
-      h, newReadState(undef<GetNameHook>("get_name"), [dictionary](BinHandle& hh) { return getDictFastString(dictionary, hh); }));
+  BinHandle reading = setUserData(h, newReadState(undef<GetNameHook>("get_name"), [dictionary](BinHandle& hh) {
+                                    return getDictFastString(dictionary, hh);
+                                  }));
   readAll<binaryBinLocated<binaryBinSrcSpan>>(reading);
 }
 
@@ -119,10 +120,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   BinHandle h = setUserData(unsafeUnpackBinBuffer(input), inlineStrings());
   try {
     reader(h);
-  } catch (const platform::base::IOError&) {       // end of input
-  } catch (const platform::base::Panic&) {         // bad integer tag, missing hook
-  } catch (const LibraryError&) {                  // index, range, size, boolean, non-empty errors
-  } catch (const std::domain_error&) {             // zero denominator of a length of time
+  } catch (const platform::base::IOError&) { // end of input
+  } catch (const platform::base::Panic&) {   // bad integer tag, missing hook
+  } catch (const LibraryError&) {            // index, range, size, boolean, non-empty errors
+  } catch (const std::domain_error&) {       // zero denominator of a length of time
   }
   if (h.cursor() < 0 || h.cursor() > h.capacity()) __builtin_trap();
   return 0;

@@ -23,21 +23,31 @@ namespace handlecodec {
 template <class I> struct Ix;
 
 template <class I>
-  requires std::integral<I> || std::same_as<I, char32_t>
+requires std::integral<I> || std::same_as<I, char32_t>
 struct Ix<I> {
   static constexpr std::string_view name() {
-    if constexpr (std::same_as<I, char32_t>) return "Char";
-    else if constexpr (std::same_as<I, bool>) return "Bool";
+    if constexpr (std::same_as<I, char32_t>)
+      return "Char";
+    else if constexpr (std::same_as<I, bool>)
+      return "Bool";
     else if constexpr (std::is_signed_v<I>) {
-      if constexpr (sizeof(I) == 1) return "Int8";
-      else if constexpr (sizeof(I) == 2) return "Int16";
-      else if constexpr (sizeof(I) == 4) return "Int";
-      else return "Int64";
+      if constexpr (sizeof(I) == 1)
+        return "Int8";
+      else if constexpr (sizeof(I) == 2)
+        return "Int16";
+      else if constexpr (sizeof(I) == 4)
+        return "Int";
+      else
+        return "Int64";
     } else {
-      if constexpr (sizeof(I) == 1) return "Word8";
-      else if constexpr (sizeof(I) == 2) return "Word16";
-      else if constexpr (sizeof(I) == 4) return "Word32";
-      else return "Word64";
+      if constexpr (sizeof(I) == 1)
+        return "Word8";
+      else if constexpr (sizeof(I) == 2)
+        return "Word16";
+      else if constexpr (sizeof(I) == 4)
+        return "Word32";
+      else
+        return "Word64";
     }
   }
   static constexpr std::optional<std::uint64_t> rangeSize(I lower, I upper) noexcept {
@@ -51,8 +61,10 @@ struct Ix<I> {
     return static_cast<std::uint64_t>(i) - static_cast<std::uint64_t>(lower);
   }
   static std::string show(I i) {
-    if constexpr (std::same_as<I, bool>) return i ? "True" : "False";
-    else return std::to_string(static_cast<std::conditional_t<std::is_signed_v<I>, std::int64_t, std::uint64_t>>(i));
+    if constexpr (std::same_as<I, bool>)
+      return i ? "True" : "False";
+    else
+      return std::to_string(static_cast<std::conditional_t<std::is_signed_v<I>, std::int64_t, std::uint64_t>>(i));
   }
 };
 

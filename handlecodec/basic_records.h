@@ -56,8 +56,10 @@ template <class Optional, const auto& Elem> Optional getOptional(BinHandle& h) {
 
 template <const auto& A, const auto& B> void putEither(BinHandle& h, const Either<RecordValue<A>, RecordValue<B>>& x) {
   putByte(h, static_cast<Byte>(x.index()));
-  if (x.index() == 0) A.put_(h, std::get<0>(x));
-  else B.put_(h, std::get<1>(x));
+  if (x.index() == 0)
+    A.put_(h, std::get<0>(x));
+  else
+    B.put_(h, std::get<1>(x));
 }
 template <const auto& A, const auto& B> Either<RecordValue<A>, RecordValue<B>> getEither(BinHandle& h) {
   using E = Either<RecordValue<A>, RecordValue<B>>;
@@ -81,21 +83,25 @@ inline constexpr Binary<bool> binaryBool{&detail::putBool, &detail::putBoolAt, &
 inline constexpr Binary<Unit> binaryUnit = recordFromPut_<Unit, &detail::putUnit, &detail::getUnit>();
 
 // The strict optional.
-template <const auto& Elem> inline constexpr auto binaryStrictMaybe = [] {
+template <const auto& Elem>
+inline constexpr auto binaryStrictMaybe = [] {
   using M = platform::compiler::StrictMaybe<RecordValue<Elem>>;
   return recordFromPut_<M, &detail::putOptional<M, Elem>, &detail::getOptional<M, Elem>>();
 }();
 // The standard optional; the same bytes as the strict one.
-template <const auto& Elem> inline constexpr auto binaryMaybe = [] {
+template <const auto& Elem>
+inline constexpr auto binaryMaybe = [] {
   using M = std::optional<RecordValue<Elem>>;
   return recordFromPut_<M, &detail::putOptional<M, Elem>, &detail::getOptional<M, Elem>>();
 }();
-template <const auto& A, const auto& B> inline constexpr auto binaryEither = [] {
+template <const auto& A, const auto& B>
+inline constexpr auto binaryEither = [] {
   using E = Either<RecordValue<A>, RecordValue<B>>;
   return recordFromPut_<E, &detail::putEither<A, B>, &detail::getEither<A, B>>();
 }();
 // Both parts through the one element record; nothing is reduced or checked.
-template <const auto& Elem> inline constexpr auto binaryRatio = [] {
+template <const auto& Elem>
+inline constexpr auto binaryRatio = [] {
   using R = Ratio<RecordValue<Elem>>;
   return recordFromPut_<R, &detail::putRatio<Elem>, &detail::getRatio<Elem>>();
 }();

@@ -27,7 +27,9 @@ std::string showListWith(const std::vector<std::string>& items);
 } // namespace detail
 
 // Text form: "BinPtr 5", "BinPtr (-5)"; parenthesised whole at precedence 11 or more.
-template <class T> std::string showsPrec(int precedence, Bin<T> p) { return detail::showsPrecBinPtr(precedence, p.offset); }
+template <class T> std::string showsPrec(int precedence, Bin<T> p) {
+  return detail::showsPrecBinPtr(precedence, p.offset);
+}
 template <class T> std::string show(Bin<T> p) { return showsPrec(0, p); }
 template <class T> std::string showList(const std::vector<Bin<T>>& ps) {
   std::vector<std::string> items;

@@ -55,8 +55,7 @@ void BinHandle::expand(std::int64_t end) {
 }
 
 BinHandle openBinMem(Int size) {
-  if (size <= 0)
-    throw platform::base::ErrorCall("handlecodec.openBinMem: size must be >= 0", "handlecodec.openBinMem");
+  if (size <= 0) throw platform::base::ErrorCall("handlecodec.openBinMem: size must be >= 0", "handlecodec.openBinMem");
   return newHandle(size, std::make_shared<Byte[]>(static_cast<std::size_t>(size)));
 }
 
@@ -81,8 +80,7 @@ platform::bytes::ByteString bufferBytes(const BinHandle& h) {
 }
 
 void seekBin(BinHandle& h, Int offset) {
-  if (offset < 0)
-    throw platform::base::ErrorCall("handlecodec.seekBin: position must be >= 0", "handlecodec.seekBin");
+  if (offset < 0) throw platform::base::ErrorCall("handlecodec.seekBin: position must be >= 0", "handlecodec.seekBin");
   if (offset >= h.capacity()) h.expand(offset);
   h.setCursorUnchecked(offset);
 }

@@ -41,13 +41,11 @@ template <class T, auto Put_> Bin<T> defaultPut(BinHandle& h, const T& x) {
 }
 
 // A record from a `put_` and a `get`, with the default `put`.
-template <class T, void (*Put_)(BinHandle&, const T&), T (*Get)(BinHandle&)>
-constexpr Binary<T> recordFromPut_() {
+template <class T, void (*Put_)(BinHandle&, const T&), T (*Get)(BinHandle&)> constexpr Binary<T> recordFromPut_() {
   return Binary<T>{Put_, &defaultPut<T, Put_>, Get};
 }
 // A record from a `put` and a `get`, with the default `put_`.
-template <class T, Bin<T> (*Put)(BinHandle&, const T&), T (*Get)(BinHandle&)>
-constexpr Binary<T> recordFromPut() {
+template <class T, Bin<T> (*Put)(BinHandle&, const T&), T (*Get)(BinHandle&)> constexpr Binary<T> recordFromPut() {
   return Binary<T>{&defaultPut_<T, Put>, Put, Get};
 }
 

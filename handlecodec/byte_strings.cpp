@@ -38,7 +38,7 @@ platform::bytes::ByteString getByteString(BinHandle& h) {
 void putBinData(BinHandle& h, const BinData& block) {
   if (!block.valid())
     throw platform::base::ErrorCall("handlecodec.putBinData: block size " + std::to_string(block.size) +
-                                    " is outside its buffer of " + std::to_string(block.bufferSize) + " bytes",
+                                        " is outside its buffer of " + std::to_string(block.bufferSize) + " bytes",
                                     "handlecodec.putBinData");
   putBytes(h, {block.buffer.get(), static_cast<std::size_t>(block.size)});
 }

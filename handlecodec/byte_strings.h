@@ -3,8 +3,8 @@
 // one bulk copy each way. A read refuses a negative length (NegativeSizeError) and a length past
 // the capacity (end-of-input error) before it allocates, with the cursor just after the length.
 
-#include "handlecodec/binary.h"
 #include "handlecodec/bin_handle.h"
+#include "handlecodec/binary.h"
 #include "platform/bytes/byte_string.h"
 #include "platform/compiler/fast_string.h"
 

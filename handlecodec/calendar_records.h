@@ -6,8 +6,8 @@
 // A length of time is built from the two integers as read, unreduced; a zero denominator throws
 // std::domain_error once all the value's bytes are consumed.
 
-#include "handlecodec/binary.h"
 #include "handlecodec/bin_handle.h"
+#include "handlecodec/binary.h"
 #include "platform/compiler/calendar.h"
 
 namespace handlecodec {

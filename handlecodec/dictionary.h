@@ -26,7 +26,7 @@ using FSMap = std::unordered_map<Int, std::pair<Int, platform::compiler::FastStr
 
 // A string table. Copies share both fields and see every index given out. Meant for one thread.
 struct FSTable {
-  std::shared_ptr<Int> fs_tab_next;   // the next index to give out
+  std::shared_ptr<Int> fs_tab_next; // the next index to give out
   std::shared_ptr<FSMap> fs_tab_map;
 };
 

@@ -23,8 +23,8 @@ template <class T> struct FixedLengthEncoding {
 };
 
 template <class W>
-concept FixedWord = std::same_as<W, std::uint8_t> || std::same_as<W, std::uint16_t> ||
-                    std::same_as<W, std::uint32_t> || std::same_as<W, std::uint64_t>;
+concept FixedWord = std::same_as<W, std::uint8_t> || std::same_as<W, std::uint16_t> || std::same_as<W, std::uint32_t> ||
+    std::same_as<W, std::uint64_t>;
 
 namespace fixed_detail {
 
@@ -53,8 +53,10 @@ template <class T> Bin<T> getPosition(BinHandle& h) {
 }
 
 template <class T> std::string showInner(const T& x) {
-  if constexpr (std::is_integral_v<T>) return std::to_string(x);
-  else return showsPrec(0, x);
+  if constexpr (std::is_integral_v<T>)
+    return std::to_string(x);
+  else
+    return showsPrec(0, x);
 }
 
 } // namespace fixed_detail
@@ -64,8 +66,8 @@ inline constexpr Binary<FixedLengthEncoding<W>> binaryFixedLengthEncoding =
     recordFromPut_<FixedLengthEncoding<W>, &fixed_detail::putFixed<W>, &fixed_detail::getFixed<W>>();
 
 template <class T>
-inline constexpr Binary<Bin<T>> binaryBin =
-    recordFromPut_<Bin<T>, &fixed_detail::putPosition<T>, &fixed_detail::getPosition<T>>();
+inline constexpr Binary<Bin<T>>
+    binaryBin = recordFromPut_<Bin<T>, &fixed_detail::putPosition<T>, &fixed_detail::getPosition<T>>();
 
 // Text form: "FixedLengthEncoding {unFixedLength = 5}", parenthesised at precedence 11 or more.
 template <class T> std::string showsPrec(int precedence, const FixedLengthEncoding<T>& x) {
@@ -79,6 +81,8 @@ template <class T> std::string showList(const std::vector<FixedLengthEncoding<T>
   for (const auto& x : xs) items.push_back(show(x));
   return detail::showListWith(items);
 }
-template <class T> std::ostream& operator<<(std::ostream& out, const FixedLengthEncoding<T>& x) { return out << show(x); }
+template <class T> std::ostream& operator<<(std::ostream& out, const FixedLengthEncoding<T>& x) {
+  return out << show(x);
+}
 
 } // namespace handlecodec

@@ -4,8 +4,8 @@
 // least significant first, as a byte list. A reader accepts long forms of small values and
 // surplus high zero bytes; any other tag is the panic "Binary Integer - Invalid byte".
 
-#include "handlecodec/binary.h"
 #include "handlecodec/bin_handle.h"
+#include "handlecodec/binary.h"
 #include "platform/bignum/integer.h"
 
 namespace handlecodec {

@@ -3,8 +3,8 @@
 // `ud_put_fs` and `ud_get_fs` hooks, taken from the handle at the moment of the call: their bytes
 // are whatever those hooks make of the string.
 
-#include "handlecodec/binary.h"
 #include "handlecodec/bin_handle.h"
+#include "handlecodec/binary.h"
 #include "platform/compiler/fast_string.h"
 #include "platform/compiler/module_name.h"
 
@@ -18,13 +18,17 @@ inline platform::compiler::FastString getFastStringHook(BinHandle& h) { return h
 namespace detail {
 // Each type here is one interned string, or a wrapper whose field `fs` holds one.
 template <class T> const platform::compiler::FastString& internedOf(const T& x) noexcept {
-  if constexpr (std::is_same_v<T, platform::compiler::FastString>) return x;
-  else return x.fs;
+  if constexpr (std::is_same_v<T, platform::compiler::FastString>)
+    return x;
+  else
+    return x.fs;
 }
 template <class T> void putInterned(BinHandle& h, const T& x) { putFastStringHook(h, internedOf(x)); }
 template <class T> T getInterned(BinHandle& h) {
-  if constexpr (std::is_same_v<T, platform::compiler::FastString>) return getFastStringHook(h);
-  else return T{getFastStringHook(h)};
+  if constexpr (std::is_same_v<T, platform::compiler::FastString>)
+    return getFastStringHook(h);
+  else
+    return T{getFastStringHook(h)};
 }
 template <class T> constexpr Binary<T> internedRecord() {
   return recordFromPut_<T, &putInterned<T>, &getInterned<T>>();

@@ -12,14 +12,14 @@
 // they were); otherwise they write byte by byte, each byte growing the buffer when needed, so
 // capacities after growth are those of single-byte writes. Readers decode the longest minimal
 // encoding with one bounds test when it lies within the capacity (all groups at once when it ends
-// within 8 bytes) and fall back to byte-by-byte reads otherwise: a value cut by the capacity raises the end-of-input error with the cursor at
-// the capacity. Readers accept non-minimal encodings of any length; groups whose shift passes the
-// arithmetic width are dropped.
+// within 8 bytes) and fall back to byte-by-byte reads otherwise: a value cut by the capacity raises the end-of-input
+// error with the cursor at the capacity. Readers accept non-minimal encodings of any length; groups whose shift passes
+// the arithmetic width are dropped.
 
 #include <bit>
 #include <concepts>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 #include <utility>
 
@@ -28,7 +28,8 @@
 namespace handlecodec {
 
 template <class T>
-concept MachineInteger = std::integral<T> && !std::same_as<T, bool> && (sizeof(T) == 2 || sizeof(T) == 4 || sizeof(T) == 8);
+concept MachineInteger =
+    std::integral<T> && !std::same_as<T, bool> && (sizeof(T) == 2 || sizeof(T) == 4 || sizeof(T) == 8);
 
 namespace leb128_detail {
 
@@ -67,8 +68,10 @@ template <class T> Byte* encodeSigned(T value, Byte* p) noexcept {
 }
 
 template <class T, bool Signed> Byte* encode(T value, Byte* p) noexcept {
-  if constexpr (Signed) return encodeSigned(value, p);
-  else return encodeUnsigned(value, p);
+  if constexpr (Signed)
+    return encodeSigned(value, p);
+  else
+    return encodeUnsigned(value, p);
 }
 
 // The number of bytes of a value's encoding, from its bit length, so that the wide store below
@@ -242,8 +245,10 @@ template <MachineInteger T> inline T getSLEB128(BinHandle& h) { return leb128_de
 // equality, construction from small integers and the low bits of the two's-complement form.
 template <class T>
 concept UnboundedInteger = !MachineInteger<T> && requires(const T& v) {
-  { v >> std::size_t{7} } -> std::convertible_to<T>;
-  { v & T(0x7F) } -> std::convertible_to<T>;
+  {
+    v >> std::size_t { 7 }
+    } -> std::convertible_to<T>;
+  { v& T(0x7F) } -> std::convertible_to<T>;
   { v == T(0) } -> std::convertible_to<bool>;
   { v.template lowBits<std::uint8_t>() } -> std::same_as<std::uint8_t>;
 };

@@ -36,8 +36,7 @@ public:
 // An array slot that the stream did not fill, met on access.
 class UndefinedElementError final : public LibraryError {
 public:
-  explicit UndefinedElementError(const std::string& slot)
-      : LibraryError("undefined array element in slot " + slot) {}
+  explicit UndefinedElementError(const std::string& slot) : LibraryError("undefined array element in slot " + slot) {}
 };
 
 // An array whose range size is negative or does not fit a machine integer.

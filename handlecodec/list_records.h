@@ -79,11 +79,16 @@ std::span<const Byte> getByteListView(BinHandle& h);
 namespace detail {
 
 // The record's operations as callables the compiler can inline into the loops.
-template <const auto& Record> inline constexpr auto putOf = [](BinHandle& h, const RecordValue<Record>& x) { Record.put_(h, x); };
+template <const auto& Record>
+inline constexpr auto putOf = [](BinHandle& h, const RecordValue<Record>& x) { Record.put_(h, x); };
 template <const auto& Record> inline constexpr auto getOf = [](BinHandle& h) { return Record.get(h); };
 
-template <const auto& Elem> void putList(BinHandle& h, const std::vector<RecordValue<Elem>>& xs) { putListForm(h, xs, putOf<Elem>); }
-template <const auto& Elem> std::vector<RecordValue<Elem>> getList(BinHandle& h) { return getListForm<RecordValue<Elem>>(h, getOf<Elem>); }
+template <const auto& Elem> void putList(BinHandle& h, const std::vector<RecordValue<Elem>>& xs) {
+  putListForm(h, xs, putOf<Elem>);
+}
+template <const auto& Elem> std::vector<RecordValue<Elem>> getList(BinHandle& h) {
+  return getListForm<RecordValue<Elem>>(h, getOf<Elem>);
+}
 
 template <const auto& Elem> void putNonEmpty(BinHandle& h, const NonEmpty<RecordValue<Elem>>& xs) {
   putCountForm(h, xs.size());
@@ -94,7 +99,9 @@ template <const auto& Elem> NonEmpty<RecordValue<Elem>> getNonEmpty(BinHandle& h
   return NonEmpty<RecordValue<Elem>>::fromList(getList<Elem>(h));
 }
 
-template <const auto& Elem> void putSet(BinHandle& h, const std::set<RecordValue<Elem>>& xs) { putListForm(h, xs, putOf<Elem>); }
+template <const auto& Elem> void putSet(BinHandle& h, const std::set<RecordValue<Elem>>& xs) {
+  putListForm(h, xs, putOf<Elem>);
+}
 template <const auto& Elem> std::set<RecordValue<Elem>> getSet(BinHandle& h) {
   auto list = getList<Elem>(h);
   return std::set<RecordValue<Elem>>(std::make_move_iterator(list.begin()), std::make_move_iterator(list.end()));
@@ -109,11 +116,13 @@ template <const auto& Value> void putIntMap(BinHandle& h, const IntMap<RecordVal
 }
 template <const auto& Value> IntMap<RecordValue<Value>> getIntMap(BinHandle& h) {
   IntMap<RecordValue<Value>> m;
-  for (auto& [k, v] : getListForm<std::pair<Int, RecordValue<Value>>>(h, getOf<binaryPair<binaryInt, Value>>)) m.insert_or_assign(k, std::move(v));
+  for (auto& [k, v] : getListForm<std::pair<Int, RecordValue<Value>>>(h, getOf<binaryPair<binaryInt, Value>>))
+    m.insert_or_assign(k, std::move(v));
   return m;
 }
 
-template <const auto& Index, const auto& Elem> void putArray(BinHandle& h, const Array<RecordValue<Index>, RecordValue<Elem>>& a) {
+template <const auto& Index, const auto& Elem>
+void putArray(BinHandle& h, const Array<RecordValue<Index>, RecordValue<Elem>>& a) {
   Index.put_(h, a.lower());
   Index.put_(h, a.upper());
   putIntForm(h, a.size());
@@ -127,29 +136,34 @@ template <const auto& Index, const auto& Elem> Array<RecordValue<Index>, RecordV
 
 } // namespace detail
 
-template <const auto& Elem> inline constexpr auto binaryList = [] {
+template <const auto& Elem>
+inline constexpr auto binaryList = [] {
   using L = std::vector<RecordValue<Elem>>;
   return recordFromPut_<L, &detail::putList<Elem>, &detail::getList<Elem>>();
 }();
 // An empty list read as a non-empty one throws EmptyNonEmptyError once its bytes are consumed.
-template <const auto& Elem> inline constexpr auto binaryNonEmpty = [] {
+template <const auto& Elem>
+inline constexpr auto binaryNonEmpty = [] {
   using L = NonEmpty<RecordValue<Elem>>;
   return recordFromPut_<L, &detail::putNonEmpty<Elem>, &detail::getNonEmpty<Elem>>();
 }();
 // Ordered by the element type's operator<; equal elements read collapse into one.
-template <const auto& Elem> inline constexpr auto binarySet = [] {
+template <const auto& Elem>
+inline constexpr auto binarySet = [] {
   using S = std::set<RecordValue<Elem>>;
   return recordFromPut_<S, &detail::putSet<Elem>, &detail::getSet<Elem>>();
 }();
 // Entries are (key in the `Int` form, value); the last entry read for a key wins.
-template <const auto& Value> inline constexpr auto binaryIntMap = [] {
+template <const auto& Value>
+inline constexpr auto binaryIntMap = [] {
   using M = IntMap<RecordValue<Value>>;
   return recordFromPut_<M, &detail::putIntMap<Value>, &detail::getIntMap<Value>>();
 }();
 // Bounds through the index record, then the elements as a list; range operations from Ix. A
 // range whose size does not fit a machine integer throws NegativeRangeError once the bytes are
 // consumed; slots the stream leaves unfilled throw UndefinedElementError when used.
-template <const auto& Index, const auto& Elem> inline constexpr auto binaryArray = [] {
+template <const auto& Index, const auto& Elem>
+inline constexpr auto binaryArray = [] {
   using A = Array<RecordValue<Index>, RecordValue<Elem>>;
   return recordFromPut_<A, &detail::putArray<Index, Elem>, &detail::getArray<Index, Elem>>();
 }();

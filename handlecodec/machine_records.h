@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "handlecodec/binary.h"
-#include "handlecodec/library_errors.h"
 #include "handlecodec/leb128.h"
+#include "handlecodec/library_errors.h"
 #include "platform/compiler/fingerprint.h"
 
 namespace handlecodec {
@@ -52,22 +52,30 @@ inline constexpr Binary<T> record = recordFromPut_<T, Put_, Get>();
 inline constexpr Binary<std::uint8_t> binaryWord8 =
     records_detail::record<std::uint8_t, &records_detail::putWord8, &records_detail::getWord8>;
 inline constexpr Binary<std::uint16_t> binaryWord16 =
-    records_detail::record<std::uint16_t, &records_detail::putUnsigned<std::uint16_t>, &records_detail::getUnsigned<std::uint16_t>>;
+    records_detail::record<std::uint16_t, &records_detail::putUnsigned<std::uint16_t>,
+                           &records_detail::getUnsigned<std::uint16_t>>;
 inline constexpr Binary<std::uint32_t> binaryWord32 =
-    records_detail::record<std::uint32_t, &records_detail::putUnsigned<std::uint32_t>, &records_detail::getUnsigned<std::uint32_t>>;
+    records_detail::record<std::uint32_t, &records_detail::putUnsigned<std::uint32_t>,
+                           &records_detail::getUnsigned<std::uint32_t>>;
 inline constexpr Binary<std::uint64_t> binaryWord64 =
-    records_detail::record<std::uint64_t, &records_detail::putUnsigned<std::uint64_t>, &records_detail::getUnsigned<std::uint64_t>>;
+    records_detail::record<std::uint64_t, &records_detail::putUnsigned<std::uint64_t>,
+                           &records_detail::getUnsigned<std::uint64_t>>;
 inline constexpr Binary<std::int8_t> binaryInt8 =
     records_detail::record<std::int8_t, &records_detail::putInt8, &records_detail::getInt8>;
 inline constexpr Binary<std::int16_t> binaryInt16 =
-    records_detail::record<std::int16_t, &records_detail::putSigned<std::int16_t>, &records_detail::getSigned<std::int16_t>>;
+    records_detail::record<std::int16_t, &records_detail::putSigned<std::int16_t>,
+                           &records_detail::getSigned<std::int16_t>>;
 inline constexpr Binary<std::int32_t> binaryInt32 =
-    records_detail::record<std::int32_t, &records_detail::putSigned<std::int32_t>, &records_detail::getSigned<std::int32_t>>;
+    records_detail::record<std::int32_t, &records_detail::putSigned<std::int32_t>,
+                           &records_detail::getSigned<std::int32_t>>;
 inline constexpr Binary<std::int64_t> binaryInt64 =
-    records_detail::record<std::int64_t, &records_detail::putSigned<std::int64_t>, &records_detail::getSigned<std::int64_t>>;
+    records_detail::record<std::int64_t, &records_detail::putSigned<std::int64_t>,
+                           &records_detail::getSigned<std::int64_t>>;
 inline constexpr Binary<Int> binaryInt = records_detail::record<Int, &records_detail::putInt, &records_detail::getInt>;
-inline constexpr Binary<char32_t> binaryChar = records_detail::record<char32_t, &records_detail::putChar, &records_detail::getChar>;
+inline constexpr Binary<char32_t> binaryChar =
+    records_detail::record<char32_t, &records_detail::putChar, &records_detail::getChar>;
 inline constexpr Binary<platform::compiler::Fingerprint> binaryFingerprint =
-    records_detail::record<platform::compiler::Fingerprint, &records_detail::putFingerprint, &records_detail::getFingerprint>;
+    records_detail::record<platform::compiler::Fingerprint, &records_detail::putFingerprint,
+                           &records_detail::getFingerprint>;
 
 } // namespace handlecodec

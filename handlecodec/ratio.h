@@ -31,7 +31,11 @@ template <class T> Ratio<T> makeRatio(T numerator, T denominator) {
 }
 template <class T> const T& ratioNumerator(const PlainRatio<T>& r) noexcept { return r.numerator; }
 template <class T> const T& ratioDenominator(const PlainRatio<T>& r) noexcept { return r.denominator; }
-inline const platform::bignum::Integer& ratioNumerator(const platform::bignum::Rational& r) noexcept { return r.numerator(); }
-inline const platform::bignum::Integer& ratioDenominator(const platform::bignum::Rational& r) noexcept { return r.denominator(); }
+inline const platform::bignum::Integer& ratioNumerator(const platform::bignum::Rational& r) noexcept {
+  return r.numerator();
+}
+inline const platform::bignum::Integer& ratioDenominator(const platform::bignum::Rational& r) noexcept {
+  return r.denominator();
+}
 
 } // namespace handlecodec

@@ -58,7 +58,8 @@ inline constexpr Binary<platform::compiler::UnhelpfulSpanReason> binaryUnhelpful
 inline constexpr Binary<BinSpan> binaryBinSpan = recordFromPut_<BinSpan, &detail::putBinSpan, &detail::getBinSpan>();
 inline constexpr Binary<BinSrcSpan> binaryBinSrcSpan =
     recordFromPut_<BinSrcSpan, &detail::putBinSrcSpan, &detail::getBinSrcSpan>();
-template <const auto& Elem> inline constexpr auto binaryBinLocated = [] {
+template <const auto& Elem>
+inline constexpr auto binaryBinLocated = [] {
   using L = BinLocated<RecordValue<Elem>>;
   return recordFromPut_<L, &detail::putBinLocated<Elem>, &detail::getBinLocated<Elem>>();
 }();

@@ -14,7 +14,8 @@ namespace handlecodec {
 namespace detail {
 
 // Component I through R, then the rest in order.
-template <std::size_t I, const auto& R, const auto&... Rest, class Tuple> void putComponents(BinHandle& h, const Tuple& t) {
+template <std::size_t I, const auto& R, const auto&... Rest, class Tuple>
+void putComponents(BinHandle& h, const Tuple& t) {
   R.put_(h, std::get<I>(t));
   if constexpr (sizeof...(Rest) > 0) putComponents<I + 1, Rest...>(h, t);
 }

@@ -11,11 +11,8 @@ void user_data_detail::raiseNoHook(const std::string& hookName) {
 namespace {
 const UserData& stops() {
   static const UserData data{
-      undef<GetNameHook>("get_name"),
-      undef<GetFSHook>("get_fs"),
-      undef<PutNameHook>("put_nonbinding_name"),
-      undef<PutNameHook>("put_binding_name"),
-      undef<PutFSHook>("put_fs"),
+      undef<GetNameHook>("get_name"),         undef<GetFSHook>("get_fs"), undef<PutNameHook>("put_nonbinding_name"),
+      undef<PutNameHook>("put_binding_name"), undef<PutFSHook>("put_fs"),
   };
   return data;
 }

@@ -46,9 +46,8 @@ template <class R, class... A> struct HookResult<std::function<R(A...)>> { using
 // A stop for the hook named `hookName`, of the hook type `Hook` (one of the four above): when
 // called, it raises the panic "Binary.UserData: no " + hookName.
 template <class Hook> Hook undef(std::string hookName) {
-  return [hookName = std::move(hookName)](auto&&...) -> typename user_data_detail::HookResult<Hook>::type {
-    user_data_detail::raiseNoHook(hookName);
-  };
+  return [hookName = std::move(hookName)](auto&&...) ->
+         typename user_data_detail::HookResult<Hook>::type { user_data_detail::raiseNoHook(hookName); };
 }
 
 } // namespace handlecodec

@@ -138,13 +138,12 @@ void putAlternative(BufferWriter& w, const Variant& v, std::index_sequence<I...>
 template <class Fields, class Variant, std::size_t... I>
 void readAlternative(Reader& r, Variant& v, std::size_t tag, std::index_sequence<I...>) {
   using Step = void (*)(Reader&, Variant&);
-  static constexpr Step steps[] = {
-      [](Reader& r, Variant& v) {
-        // A value read into keeps its alternative when the tag matches it (a default value holds
-        // its first constructor), so most reads construct nothing twice.
-        if (v.index() != I) v.template emplace<I>();
-        readFields<Fields>(r, *std::get_if<I>(&v));
-      }...};
+  static constexpr Step steps[] = {[](Reader& r, Variant& v) {
+    // A value read into keeps its alternative when the tag matches it (a default value holds
+    // its first constructor), so most reads construct nothing twice.
+    if (v.index() != I) v.template emplace<I>();
+    readFields<Fields>(r, *std::get_if<I>(&v));
+  }...};
   steps[tag](r, v);
 }
 
@@ -181,19 +180,25 @@ template <class Fields, class T> void readShape(Reader& r, T& out) {
 template <class Fields, class T> void putListShape(BufferWriter& w, std::span<const T> values) {
   platform::stream::writeCount(w, values.size());
   for (const T& v : values) {
-    if constexpr (Irregular<T>) IrregularCodec<T>::write(w, v);
-    else putShape<Fields>(w, v);
+    if constexpr (Irregular<T>)
+      IrregularCodec<T>::write(w, v);
+    else
+      putShape<Fields>(w, v);
   }
 }
 
 template <SyntaxType T> void put(BufferWriter& w, const T& value) {
-  if constexpr (Irregular<T>) IrregularCodec<T>::write(w, value);
-  else putShape<DefaultFields>(w, value);
+  if constexpr (Irregular<T>)
+    IrregularCodec<T>::write(w, value);
+  else
+    putShape<DefaultFields>(w, value);
 }
 
 template <SyntaxType T> void readInto(Reader& r, T& out) {
-  if constexpr (Irregular<T>) IrregularCodec<T>::readInto(r, out);
-  else readShape<DefaultFields>(r, out);
+  if constexpr (Irregular<T>)
+    IrregularCodec<T>::readInto(r, out);
+  else
+    readShape<DefaultFields>(r, out);
 }
 
 template <SyntaxType T> void putList(BufferWriter& w, std::span<const T> values) {

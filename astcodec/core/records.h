@@ -39,12 +39,16 @@ template <SyntaxType T> constexpr Binary<T> recordOf() {
 template <const auto& FlagRecord> struct FlagFields {
   using Flag = typename std::remove_cvref_t<decltype(FlagRecord)>::value_type;
   template <class F> static void write(BufferWriter& w, const F& f) {
-    if constexpr (std::is_same_v<F, Flag>) FlagRecord.write(w, f);
-    else DefaultFields::write(w, f);
+    if constexpr (std::is_same_v<F, Flag>)
+      FlagRecord.write(w, f);
+    else
+      DefaultFields::write(w, f);
   }
   template <class F> static void readInto(Reader& r, F& f) {
-    if constexpr (std::is_same_v<F, Flag>) f = FlagRecord.get(r);
-    else DefaultFields::readInto(r, f);
+    if constexpr (std::is_same_v<F, Flag>)
+      f = FlagRecord.get(r);
+    else
+      DefaultFields::readInto(r, f);
   }
 };
 

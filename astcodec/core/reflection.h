@@ -18,7 +18,9 @@ namespace astcodec::core {
 template <class T> struct IrregularCodec;
 
 template <class T>
-concept Irregular = requires { sizeof(IrregularCodec<T>); };
+concept Irregular = requires {
+  sizeof(IrregularCodec<T>);
+};
 
 template <class T>
 concept SumShape = !Irregular<T> && platform::syntax::Sum<T>;
@@ -33,9 +35,12 @@ concept ProductShape = !Irregular<T> && !SumShape<T> && platform::syntax::Produc
 template <class T>
 concept SyntaxType = Irregular<T> || SumShape<T> || EnumShape<T> || ProductShape<T>;
 
-template <class T> inline constexpr std::size_t constructorCount = [] {
-  if constexpr (Irregular<T>) return std::size_t{1};
-  else return platform::syntax::constructorCount<T>();
+template <class T>
+inline constexpr std::size_t constructorCount = [] {
+  if constexpr (Irregular<T>)
+    return std::size_t{1};
+  else
+    return platform::syntax::constructorCount<T>();
 }();
 
 } // namespace astcodec::core

@@ -64,11 +64,11 @@ TEST(IntegerCodec, EncodingsAndBackUnderEveryChunking) {
 
 TEST(IntegerCodec, ReaderAcceptsFormsTheWriterNeverProduces) {
   const IntegerCase cases[] = {
-      {"5", "01 01 00 00 00 00 00 00 00 01 05"},     // long form of a small value
-      {"-5", "02 FF 00 00 00 00 00 00 00 01 05"},    // any non-zero form byte
-      {"-5", "01 00 00 00 00 00 00 00 00 01 05"},    // any sign byte but 01 is negative
-      {"0", "01 01 00 00 00 00 00 00 00 00"},        // empty magnitude
-      {"5", "01 01 00 00 00 00 00 00 00 02 05 00"},  // trailing zero byte
+      {"5", "01 01 00 00 00 00 00 00 00 01 05"},    // long form of a small value
+      {"-5", "02 FF 00 00 00 00 00 00 00 01 05"},   // any non-zero form byte
+      {"-5", "01 00 00 00 00 00 00 00 00 01 05"},   // any sign byte but 01 is negative
+      {"0", "01 01 00 00 00 00 00 00 00 00"},       // empty magnitude
+      {"5", "01 01 00 00 00 00 00 00 00 02 05 00"}, // trailing zero byte
   };
   for (const auto& c : cases) EXPECT_EQ(decodeOk(integerRecord, whole(bytesOf(c.bytes))), big(c.value)) << c.bytes;
 }
@@ -81,16 +81,17 @@ struct RequestCase {
 
 TEST(IntegerCodec, BufferRequests) {
   const RequestCase cases[] = {
-      {"7", {4, 64}, {{5, 0}}},                          // short form needs 5
-      {"7", {5}, {}},                                     // exactly 5 free
-      {"2147483648", {9, 64}, {{10, 0}}},                // long header needs 10, nothing written
-      {"2147483648", {12, 64}, {{1, 12}}},               // header and 2 magnitude bytes, then 1 more
+      {"7", {4, 64}, {{5, 0}}},            // short form needs 5
+      {"7", {5}, {}},                      // exactly 5 free
+      {"2147483648", {9, 64}, {{10, 0}}},  // long header needs 10, nothing written
+      {"2147483648", {12, 64}, {{1, 12}}}, // header and 2 magnitude bytes, then 1 more
       {"2147483648", {10, 1, 1, 1, 1}, {{1, 10}, {1, 11}, {1, 12}, {1, 13}}},
   };
   for (const auto& c : cases) {
     const auto run = runScheduled(c.buffers, [&](BufferWriter& w) { astcodec::core::writeInteger(w, big(c.value)); });
     EXPECT_EQ(run.requests, c.requests) << c.value;
-    EXPECT_EQ(run.bytes, runScheduled({64}, [&](BufferWriter& w) { astcodec::core::writeInteger(w, big(c.value)); }).bytes);
+    EXPECT_EQ(run.bytes,
+              runScheduled({64}, [&](BufferWriter& w) { astcodec::core::writeInteger(w, big(c.value)); }).bytes);
   }
 }
 
@@ -101,11 +102,11 @@ TEST(IntegerCodec, InputEndingInsideAnInlineFieldIsNotEnoughBytes) {
     std::int64_t offset;
   };
   const Case cases[] = {
-      {{}, "", 0},                                       // no form byte at all
-      {{{}}, "", 0},                                     // an empty chunk, then the end
-      {{{0x00}, {0x00, 0x00}}, "00 00", 1},              // ends inside the 4-byte value
+      {{}, "", 0},                          // no form byte at all
+      {{{}}, "", 0},                        // an empty chunk, then the end
+      {{{0x00}, {0x00, 0x00}}, "00 00", 1}, // ends inside the 4-byte value
       {{{0x00, 0x00}, {0x00, 0x00}}, "00 00 00", 1},
-      {{{0x01}}, "", 1},                                 // ends before the sign byte
+      {{{0x01}}, "", 1}, // ends before the sign byte
   };
   for (const auto& c : cases) {
     auto result = platform::stream::runGetOrFail(integerRecord, chunked(c.chunks));

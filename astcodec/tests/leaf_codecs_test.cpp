@@ -13,9 +13,18 @@ using platform::bytes::runScheduled;
 
 TEST(CharCodec, Utf8ByTheThreeThresholds) {
   const std::pair<char32_t, const char*> cases[] = {
-      {U'A', "41"},           {0x00, "00"},          {0x7F, "7F"},          {0x80, "C2 80"},
-      {0x7FF, "DF BF"},       {0x800, "E0 A0 80"},   {0xFFFF, "EF BF BF"},  {0x10000, "F0 90 80 80"},
-      {0x10FFFF, "F4 8F BF BF"}, {0xD800, "ED A0 80"}, {0xDFFF, "ED BF BF"}, {0x20AC, "E2 82 AC"},
+      {U'A', "41"},
+      {0x00, "00"},
+      {0x7F, "7F"},
+      {0x80, "C2 80"},
+      {0x7FF, "DF BF"},
+      {0x800, "E0 A0 80"},
+      {0xFFFF, "EF BF BF"},
+      {0x10000, "F0 90 80 80"},
+      {0x10FFFF, "F4 8F BF BF"},
+      {0xD800, "ED A0 80"},
+      {0xDFFF, "ED BF BF"},
+      {0x20AC, "E2 82 AC"},
   };
   for (const auto& [c, bytes] : cases) {
     const auto out = written([c](BufferWriter& w) { astcodec::core::writeChar(w, c); });

@@ -11,7 +11,7 @@ using namespace astcodec;
 using namespace astcodec::testing;
 using namespace platform::syntax;
 
-constexpr Byte kParens = 26;  // the expression constructor whose only field is an expression
+constexpr Byte kParens = 26; // the expression constructor whose only field is an expression
 
 // `levels` nested expressions: parentheses around parentheses around an empty string literal.
 Exp nested(int levels) {

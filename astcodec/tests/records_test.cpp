@@ -101,8 +101,8 @@ template <class T> void truncationFails(const Binary<T>& record, RandomValueGene
   std::vector<Byte> bytes;
   while (bytes.size() < 40) bytes = encode(record, sample<T>(values, 2));
   for (std::size_t k = 0; k < bytes.size(); ++k) {
-    auto result = platform::stream::runGetOrFail(
-        record, whole({bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(k)}));
+    auto result =
+        platform::stream::runGetOrFail(record, whole({bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(k)}));
     ASSERT_EQ(result.index(), 0u) << "prefix of " << k;
     EXPECT_LE(std::get<0>(result).offset, static_cast<std::int64_t>(k));
   }

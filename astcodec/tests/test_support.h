@@ -14,8 +14,8 @@
 
 namespace astcodec::testing {
 
-using platform::bytes::Byte;
 using platform::bytes::BufferWriter;
+using platform::bytes::Byte;
 using platform::bytes::LazyByteString;
 
 // "00 ff 1A" -> {0x00, 0xff, 0x1a}; spaces are optional.

@@ -21,20 +21,22 @@ template <class T> std::string encodedList(const Binary<T>& record, const std::v
 }
 std::string h(const char* text) { return hex(bytesOf(text)); }
 
-const char* const kName = "00 00 00 00 00 00 00 01 61 00";  // "a", flavour constructor 0
+const char* const kName = "00 00 00 00 00 00 00 01 61 00"; // "a", flavour constructor 0
 Name nameA() { return Name{OccName{"a"}, NameFlavour_0{}}; }
-Type typeTag16() { return Type{}; }  // the field-less constructor 16
+Type typeTag16() { return Type{}; } // the field-less constructor 16
 
 TEST(WireRules, TagsAreDeclarationIndicesAndProductsHaveNone) {
   EXPECT_EQ(encoded(binaryName, Name{OccName{""}, NameFlavour_0{}}), h("00 00 00 00 00 00 00 00 00"));
   EXPECT_EQ(encoded(binaryName, nameA()), h(kName));
-  EXPECT_EQ(encoded(binaryName, Name{OccName{"\xc3\xa9"}, NameFlavour_4{NameSpace::DataName, PkgName{"p"}, ModName{"M"}}}),
-            h("00 00 00 00 00 00 00 01 C3 A9 04 01 00 00 00 00 00 00 00 01 70 00 00 00 00 00 00 00 01 4D"));
+  EXPECT_EQ(
+      encoded(binaryName, Name{OccName{"\xc3\xa9"}, NameFlavour_4{NameSpace::DataName, PkgName{"p"}, ModName{"M"}}}),
+      h("00 00 00 00 00 00 00 01 C3 A9 04 01 00 00 00 00 00 00 00 01 70 00 00 00 00 00 00 00 01 4D"));
   EXPECT_EQ(encoded(binaryExp, Exp(Exp_31{NonEmpty<String>::fromVector({"a"})})).substr(0, 2), "1f");
   EXPECT_EQ(encoded(binaryExp, Exp(Exp_16{{}, Exp(Exp_29{""})})).substr(0, 2), "10");
   EXPECT_EQ(encoded(binaryPat, Pat(Pat_7{Pat(Pat_12{}), nameA(), Pat(Pat_12{})})).substr(0, 2), "07");
   EXPECT_EQ(encoded(binaryLit, Lit(Lit_5{Integer(0)})), h("05 00 00 00 00 00"));
-  EXPECT_EQ(encoded(binaryBang, Bang{SourceUnpackedness::SourceUnpack, SourceStrictness::SourceStrictness_1}), h("02 01"));
+  EXPECT_EQ(encoded(binaryBang, Bang{SourceUnpackedness::SourceUnpack, SourceStrictness::SourceStrictness_1}),
+            h("02 01"));
   EXPECT_EQ(encoded(binaryFixity, Fixity{9, FixityDirection::FixityDirection_1}), h("00 00 00 00 00 00 00 09 01"));
   EXPECT_EQ(encoded(binaryFunDep, FunDep{}), h("00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"));
   EXPECT_EQ(encoded(binaryLoc, Loc{"", "", "", {0, 0}, {0, 0}}),
@@ -59,7 +61,8 @@ TEST(WireRules, FieldlessConstructorsAreOneByte) {
   EXPECT_EQ(encoded(binaryPhases, Phases(Phases_0{})), "00");
   EXPECT_EQ(encoded(binaryPhases, Phases(Phases_1{7})), h("01 00 00 00 00 00 00 00 07"));
   EXPECT_EQ(encoded(binaryDocLoc, DocLoc(DocLoc_0{})), "00");
-  EXPECT_EQ(encoded(binaryDocLoc, DocLoc(DocLoc_2{nameA(), 3})), h("02") + " " + h(kName) + " " + h("00 00 00 00 00 00 00 03"));
+  EXPECT_EQ(encoded(binaryDocLoc, DocLoc(DocLoc_2{nameA(), 3})),
+            h("02") + " " + h(kName) + " " + h("00 00 00 00 00 00 00 03"));
   EXPECT_EQ(encoded(binaryDocLoc, DocLoc(DocLoc_3{typeTag16()})), h("03 10"));
   EXPECT_EQ(encoded(binaryStmt, Stmt(Stmt_4{})), h("04 00 00 00 00 00 00 00 00"));
   EXPECT_EQ(encoded(binaryTyLit, TyLit(TyLit_2{0x20AC})), h("02 E2 82 AC"));
@@ -69,12 +72,14 @@ TEST(WireRules, FieldlessConstructorsAreOneByte) {
 }
 
 TEST(WireRules, Lists) {
-  EXPECT_EQ(encodedList(binaryNameSpace, {NameSpace::DataName, NameSpace::TcClsName}), h("00 00 00 00 00 00 00 02 01 02"));
+  EXPECT_EQ(encodedList(binaryNameSpace, {NameSpace::DataName, NameSpace::TcClsName}),
+            h("00 00 00 00 00 00 00 02 01 02"));
   EXPECT_EQ(encodedList(binaryRole, {Role::Role_0, Role::Role_3, Role::Role_0}), h("00 00 00 00 00 00 00 03 00 03 00"));
   EXPECT_EQ(encodedList(binaryExp, {}), h("00 00 00 00 00 00 00 00"));
   EXPECT_EQ(encodedList(binaryDocLoc, {DocLoc(DocLoc_0{}), DocLoc(DocLoc_1{nameA()})}),
             h("00 00 00 00 00 00 00 02 00 01") + " " + h(kName));
-  EXPECT_EQ(encodedList(binaryLit, {Lit(Lit_8{{0x01, 0x02}})}), h("00 00 00 00 00 00 00 01 08 00 00 00 00 00 00 00 02 01 02"));
+  EXPECT_EQ(encodedList(binaryLit, {Lit(Lit_8{{0x01, 0x02}})}),
+            h("00 00 00 00 00 00 00 01 08 00 00 00 00 00 00 00 02 01 02"));
   // Maybe [TyVarBndr ()]: absent, then present and empty.
   EXPECT_EQ(encoded(binaryTySynEqn, TySynEqn{std::nullopt, typeTag16(), typeTag16()}), h("00 10 10"));
   EXPECT_EQ(encoded(binaryTySynEqn, TySynEqn{std::vector<TyVarBndr<Unit>>{}, typeTag16(), typeTag16()}),
@@ -104,7 +109,8 @@ TEST(Literals, Encodings) {
       {Lit_8{{0x01, 0xFF}}, "08 00 00 00 00 00 00 00 02 01 FF"},
       {Lit_2{Integer(5)}, "02 00 00 00 00 05"},
       {Lit_3{Rational(1, 3)}, "03 00 00 00 00 01 00 00 00 00 03"},
-      {Lit_9{Bytes(platform::bytes::ByteString({9, 9, 9, 9, 9, 1, 2, 3, 9}), 5, 3)}, "09 00 00 00 00 00 00 00 03 01 02 03"},
+      {Lit_9{Bytes(platform::bytes::ByteString({9, 9, 9, 9, 9, 1, 2, 3, 9}), 5, 3)},
+       "09 00 00 00 00 00 00 00 03 01 02 03"},
   };
   for (const auto& [lit, bytes] : cases) {
     EXPECT_EQ(encoded(binaryLit, lit), h(bytes));
@@ -139,14 +145,17 @@ TEST(ByteBlocks, WrittenAsTheirWindowReadBackAtOffsetZero) {
   EXPECT_TRUE(read == block);
   EXPECT_EQ(encodedList(binaryBytes, {Bytes(platform::bytes::ByteString({0, 1, 0x0A, 0x0B, 0x0C}), 2, 2)}),
             h("00 00 00 00 00 00 00 01 00 00 00 00 00 00 00 02 0A 0B"));
-  EXPECT_EQ(platform::stream::runGetOrFail(binaryBytes, whole(bytesOf("00 00 00 00 00 00 00 05 01 02 03"))).index(), 0u);
+  EXPECT_EQ(platform::stream::runGetOrFail(binaryBytes, whole(bytesOf("00 00 00 00 00 00 00 05 01 02 03"))).index(),
+            0u);
 }
 
 TEST(SerializedValues, TypeRepresentationThenTheBytes) {
   const platform::stream::TypeRep rep{"p", "M", "T", {}};
-  const std::string repBytes = hex(written([&](BufferWriter& w) { platform::stream::Codec<platform::stream::TypeRep>::write(w, rep); }));
+  const std::string repBytes =
+      hex(written([&](BufferWriter& w) { platform::stream::Codec<platform::stream::TypeRep>::write(w, rep); }));
   EXPECT_EQ(encoded(binarySerialized, Serialized{rep, {}}), repBytes + " " + h("00 00 00 00 00 00 00 00"));
-  EXPECT_EQ(encoded(binarySerialized, Serialized{rep, {1, 2, 3}}), repBytes + " " + h("00 00 00 00 00 00 00 03 01 02 03"));
+  EXPECT_EQ(encoded(binarySerialized, Serialized{rep, {1, 2, 3}}),
+            repBytes + " " + h("00 00 00 00 00 00 00 03 01 02 03"));
   const auto bytes = written([&](BufferWriter& w) { binarySerialized.write(w, Serialized{rep, {0, 0xFF}}); });
   EXPECT_TRUE(platform::stream::runGet(binarySerialized, whole(bytes)) == (Serialized{rep, {0, 0xFF}}));
   EXPECT_EQ(platform::stream::runGetOrFail(binarySerialized, whole({bytes.begin(), bytes.end() - 1})).index(), 0u);

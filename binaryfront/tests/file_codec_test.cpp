@@ -29,7 +29,7 @@ std::vector<std::int64_t> sampleInts(std::size_t n) {
 TEST(FileCodec, FileHoldsExactlyTheEncodingAndDecodesBack) {
   TempDir dir;
   const auto path = dir / "ints.bin";
-  const auto value = sampleInts(20000);  // several chunks
+  const auto value = sampleInts(20000); // several chunks
   const std::size_t before = file_test::openDescriptors();
   binaryfront::encodeFile(binaryInts, path, value);
   EXPECT_EQ(file_test::readAll(path), toVector(binaryfront::encode(binaryInts, value)));

@@ -32,7 +32,9 @@ int throwsWrapper(Reader&) {
 }
 int throwsIOError(Reader&) { throw IOError(platform::base::IOErrorKind::HardwareFault, "get", "disk"); }
 int throwsInt(Reader&) { throw 5; }
-template <int (*Get)(Reader&)> constexpr Binary<int> recordOf() { return Binary<int>{nullptr, Get, nullptr, nullptr, nullptr}; }
+template <int (*Get)(Reader&)> constexpr Binary<int> recordOf() {
+  return Binary<int>{nullptr, Get, nullptr, nullptr, nullptr};
+}
 
 TEST(DecodeOrFailIO, ValidInputGivesTheValue) {
   auto result = compatbinary::decodeOrFailIO(binaryString, chunked(concat(count8(2), {'o', 'k', 9}), {4}));

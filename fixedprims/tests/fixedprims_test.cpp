@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <bit>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -41,13 +41,11 @@ Bytes hostOrder(Bytes le) {
 INSTANTIATE_TEST_SUITE_P(
     Table, FixedPrimExamples,
     testing::Values(
-        Example{"word8", written(word8, 255), {0xFF}},
-        Example{"int8", written(int8, -1), {0xFF}},
+        Example{"word8", written(word8, 255), {0xFF}}, Example{"int8", written(int8, -1), {0xFF}},
         Example{"word32BE", written(word32BE, 0x11223344), {0x11, 0x22, 0x33, 0x44}},
         Example{"word32LE", written(word32LE, 0x11223344), {0x44, 0x33, 0x22, 0x11}},
         Example{"word32Host", written(word32Host, 0x11223344), hostOrder({0x44, 0x33, 0x22, 0x11})},
-        Example{"int16BE", written(int16BE, -2), {0xFF, 0xFE}},
-        Example{"int16LE", written(int16LE, -2), {0xFE, 0xFF}},
+        Example{"int16BE", written(int16BE, -2), {0xFF, 0xFE}}, Example{"int16LE", written(int16LE, -2), {0xFE, 0xFF}},
         Example{"word16BE", written(word16BE, 0x0102), {0x01, 0x02}},
         Example{"word16LE", written(word16LE, 0x0102), {0x02, 0x01}},
         Example{"int32BE", written(int32BE, -2), {0xFF, 0xFF, 0xFF, 0xFE}},
@@ -65,7 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
         Example{"doubleLE", written(doubleLE, -0.0), {0, 0, 0, 0, 0, 0, 0, 0x80}},
         Example{"doubleHost", written(doubleHost, -0.0), hostOrder({0, 0, 0, 0, 0, 0, 0, 0x80})},
         Example{"floatBE NaN payload", written(floatBE, std::bit_cast<float>(0x7FA00001u)), {0x7F, 0xA0, 0x00, 0x01}},
-        Example{"doubleLE NaN payload", written(doubleLE, std::bit_cast<double>(0xFFF0000000000ABCull)),
+        Example{"doubleLE NaN payload",
+                written(doubleLE, std::bit_cast<double>(0xFFF0000000000ABCull)),
                 {0xBC, 0x0A, 0, 0, 0, 0, 0xF0, 0xFF}},
         Example{"floatLE -0", written(floatLE, -0.0f), {0, 0, 0, 0x80}}),
     [](const testing::TestParamInfo<Example>& info) {
@@ -108,7 +107,8 @@ template <class Prim> void checkEveryAlignment(const Prim& prim, typename Prim::
     Prim::write(value, area.data() + offset);
     EXPECT_EQ(area[offset - 1], 0xA5) << "byte before, offset " << offset;
     EXPECT_EQ(area[offset + w], 0xA5) << "byte after, offset " << offset;
-    EXPECT_EQ(Bytes(area.begin() + static_cast<std::ptrdiff_t>(offset), area.begin() + static_cast<std::ptrdiff_t>(offset + w)),
+    EXPECT_EQ(Bytes(area.begin() + static_cast<std::ptrdiff_t>(offset),
+                    area.begin() + static_cast<std::ptrdiff_t>(offset + w)),
               reference)
         << "offset " << offset;
   }

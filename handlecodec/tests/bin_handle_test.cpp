@@ -52,14 +52,13 @@ TEST(BinHandle, GrowthTable) {
     Int capacity, cursor, written, grown;
   };
   const std::vector<Case> cases = {
-      {1, 0, 1, 1},     // fits exactly: no growth
-      {1, 1, 1, 4},     // needed end 2: 1 -> 2 -> 4, first doubling strictly above it
-      {16, 16, 1, 32},  // needed end 17
-      {16, 16, 17, 64}, // needed end 33
-      {16, 15, 1, 16},  // ends at the capacity
-      {3, 3, 10, 24},   // needed end 13: 3 -> 6 -> 12 -> 24
-      {1024, 0, 0, 1024},
-      {0, 0, 1, 2},     // capacity 0 counts as 1: needed end 1 -> 2
+      {1, 0, 1, 1},                     // fits exactly: no growth
+      {1, 1, 1, 4},                     // needed end 2: 1 -> 2 -> 4, first doubling strictly above it
+      {16, 16, 1, 32},                  // needed end 17
+      {16, 16, 17, 64},                 // needed end 33
+      {16, 15, 1, 16},                  // ends at the capacity
+      {3, 3, 10, 24},                   // needed end 13: 3 -> 6 -> 12 -> 24
+      {1024, 0, 0, 1024}, {0, 0, 1, 2}, // capacity 0 counts as 1: needed end 1 -> 2
       {0, 0, 5, 8},
   };
   for (const auto& c : cases) {

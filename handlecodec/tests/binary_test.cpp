@@ -22,8 +22,8 @@ template <const auto& A, const auto& B> std::pair<RecordValue<A>, RecordValue<B>
   return {std::move(a), std::move(b)};
 }
 template <const auto& A, const auto& B>
-inline constexpr auto binaryPair =
-    recordFromPut_<std::pair<RecordValue<A>, RecordValue<B>>, &putPair<A, B>, &getPair<A, B>>();
+inline constexpr auto
+    binaryPair = recordFromPut_<std::pair<RecordValue<A>, RecordValue<B>>, &putPair<A, B>, &getPair<A, B>>();
 
 TEST(Binary, ParameterisedRecordsNest) {
   constexpr const auto& record = binaryPair<binaryWord8, binaryPair<binaryInt, binaryChar>>;
@@ -87,10 +87,11 @@ TEST(Binary, FoldGetReadsEachValueBeforeItsStep) {
 
   seekBin(h, 1);
   Word steps = 0;
-  EXPECT_THROW(foldGet(binaryWord8, 3, h, 0, [&steps](Word, std::uint8_t, int acc) {
-                 ++steps;
-                 return acc;
-               }),
+  EXPECT_THROW(foldGet(binaryWord8, 3, h, 0,
+                       [&steps](Word, std::uint8_t, int acc) {
+                         ++steps;
+                         return acc;
+                       }),
                platform::base::IOError);
   EXPECT_EQ(steps, 2U);
 }

@@ -37,8 +37,8 @@ TEST(StringTable, AnEmptyTableIsOneByteAndIndicesAreUnsignedLeb128) {
 
 TEST(StringTable, TheNewHandleKeepsTheOtherHooks) {
   int names = 0;
-  BinHandle h = setUserData(openBinMem(4), newWriteState([&](BinHandle&, const platform::compiler::Name&) { ++names; },
-                                                         {}, {}));
+  BinHandle h =
+      setUserData(openBinMem(4), newWriteState([&](BinHandle&, const platform::compiler::Name&) { ++names; }, {}, {}));
   BinHandle writing = std::get<0>(initFSTable(h));
   getUserData(writing).ud_put_nonbinding_name(writing, {});
   EXPECT_EQ(names, 1);
@@ -114,8 +114,11 @@ TEST(PutDictionary, RefusesIndicesOutsideTheCountAndEmptySlots) {
   const FSMap clash{{z.uniqueKey(), {0, z}}, {x.uniqueKey(), {0, x}}};
   BinHandle c = openBinMem(4);
   putDictionary(c, 1, clash);
-  EXPECT_EQ(written(c), encode(binaryByteString, platform::bytes::ByteString::fromString("dict-order-z"),
-                               [] { BinHandle b = openBinMem(4); putByte(b, 1); return b; }()));
+  EXPECT_EQ(written(c), encode(binaryByteString, platform::bytes::ByteString::fromString("dict-order-z"), [] {
+              BinHandle b = openBinMem(4);
+              putByte(b, 1);
+              return b;
+            }()));
 
   // A count far beyond the entries neither allocates its slots nor writes past the first gap.
   BinHandle big = openBinMem(4);

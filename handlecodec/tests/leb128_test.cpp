@@ -43,7 +43,10 @@ template <class T, bool Signed> T readAll(const Bytes& bytes) {
 TEST(Leb128, UnsignedWriter) {
   const Bytes nineFF01 = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x01};
   for (std::uint64_t v : {0ULL, 127ULL, 128ULL, 300ULL}) {
-    const Bytes expected = v == 0 ? Bytes{0x00} : v == 127 ? Bytes{0x7F} : v == 128 ? Bytes{0x80, 0x01} : Bytes{0xAC, 0x02};
+    const Bytes expected = v == 0     ? Bytes{0x00}
+                           : v == 127 ? Bytes{0x7F}
+                           : v == 128 ? Bytes{0x80, 0x01}
+                                      : Bytes{0xAC, 0x02};
     EXPECT_EQ(unsignedBytes<std::uint16_t>(static_cast<std::uint16_t>(v)), expected);
     EXPECT_EQ(unsignedBytes<std::uint32_t>(static_cast<std::uint32_t>(v)), expected);
     EXPECT_EQ(unsignedBytes<std::uint64_t>(v), expected);
@@ -62,9 +65,8 @@ TEST(Leb128, SignedWriter) {
     Bytes bytes;
   };
   const std::vector<Case> cases = {
-      {0, {0x00}},         {63, {0x3F}},        {64, {0xC0, 0x00}},  {127, {0xFF, 0x00}},
-      {128, {0x80, 0x01}}, {-1, {0x7F}},        {-64, {0x40}},       {-65, {0xBF, 0x7F}},
-      {-128, {0x80, 0x7F}},
+      {0, {0x00}},  {63, {0x3F}},  {64, {0xC0, 0x00}},  {127, {0xFF, 0x00}},  {128, {0x80, 0x01}},
+      {-1, {0x7F}}, {-64, {0x40}}, {-65, {0xBF, 0x7F}}, {-128, {0x80, 0x7F}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(signedBytes<std::int16_t>(static_cast<std::int16_t>(c.value)), c.bytes) << c.value;

@@ -27,15 +27,19 @@ template <class T> T decodeS(const Binary<T>& record, const Bytes& bytes) {
 
 TEST(SpanRecords, ReasonsAreTagsAndOtherCarriesItsString) {
   const std::vector<std::pair<UnhelpfulSpanReason, Bytes>> cases = {
-      {UnhelpfulNoLocationInfo{}, {0}}, {UnhelpfulWiredIn{}, {1}},  {UnhelpfulInteractive{}, {2}},
-      {UnhelpfulGenerated{}, {3}},      {UnhelpfulOther{FastString("f")}, concat({{4}, H})},
+      {UnhelpfulNoLocationInfo{}, {0}},
+      {UnhelpfulWiredIn{}, {1}},
+      {UnhelpfulInteractive{}, {2}},
+      {UnhelpfulGenerated{}, {3}},
+      {UnhelpfulOther{FastString("f")}, concat({{4}, H})},
   };
   for (const auto& [reason, bytes] : cases) {
     EXPECT_EQ(encodeS(binaryUnhelpfulSpanReason, reason), bytes);
     EXPECT_EQ(decodeS(binaryUnhelpfulSpanReason, bytes), reason);
   }
   for (Byte tag : {Byte{5}, Byte{0xFF}})
-    EXPECT_EQ(decodeS(binaryUnhelpfulSpanReason, concat({{tag}, H})), UnhelpfulSpanReason(UnhelpfulOther{FastString("f")}));
+    EXPECT_EQ(decodeS(binaryUnhelpfulSpanReason, concat({{tag}, H})),
+              UnhelpfulSpanReason(UnhelpfulOther{FastString("f")}));
 }
 
 TEST(SpanRecords, RealSpansAreTheFileAndFourInts) {
@@ -57,7 +61,8 @@ TEST(SpanRecords, SourceSpansDropTheBufferPartAndRejectNoTag) {
 
   EXPECT_EQ(encodeS(binaryBinSrcSpan, BinSrcSpan{UnhelpfulSpan{UnhelpfulGenerated{}}}), (Bytes{1, 3}));
   EXPECT_EQ(decodeS(binaryBinSrcSpan, {7, 2}), (BinSrcSpan{UnhelpfulSpan{UnhelpfulInteractive{}}}));
-  EXPECT_EQ(decodeS(binaryBinSrcSpan, concat({{1, 9}, H})), (BinSrcSpan{UnhelpfulSpan{UnhelpfulOther{FastString("f")}}}));
+  EXPECT_EQ(decodeS(binaryBinSrcSpan, concat({{1, 9}, H})),
+            (BinSrcSpan{UnhelpfulSpan{UnhelpfulOther{FastString("f")}}}));
 
   BinHandle cut = handleOver({1});
   expectEndOfInput([&] { binaryBinSrcSpan.get(cut); });
@@ -66,7 +71,8 @@ TEST(SpanRecords, SourceSpansDropTheBufferPartAndRejectNoTag) {
 
 TEST(SpanRecords, LocatedValuesAreTheSpanThenTheValue) {
   static constexpr auto located = binaryBinLocated<binaryInteger>;
-  const BinLocated<platform::bignum::Integer> x{L(SrcSpan(UnhelpfulSpan{UnhelpfulWiredIn{}}), platform::bignum::Integer(5))};
+  const BinLocated<platform::bignum::Integer> x{
+      L(SrcSpan(UnhelpfulSpan{UnhelpfulWiredIn{}}), platform::bignum::Integer(5))};
   EXPECT_EQ(encodeS(located, x), (Bytes{1, 1, 0, 5}));
   EXPECT_EQ(decodeS(located, {1, 1, 0, 5}), x);
 }

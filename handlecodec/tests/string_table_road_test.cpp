@@ -69,8 +69,9 @@ TEST(StringTableRoad, ValuesRoundTripThroughAnImageFileWithTheTableInFront) {
   {
     BinHandle h = openBinMem(64);
     auto [writing, table, writeTable] = initFSTable(h);
-    forwardPut_(h, [&writeTable = writeTable] { return writeTable(); },
-                [&writing = writing, &values] { declarations.put_(writing, values); });
+    forwardPut_(
+        h, [&writeTable = writeTable] { return writeTable(); },
+        [&writing = writing, &values] { declarations.put_(writing, values); });
     // 7 names, 2 modules, the file and "generated": each stored once.
     EXPECT_EQ(*table.fs_tab_next, 11);
     writeBinMem(h, path);
@@ -80,9 +81,9 @@ TEST(StringTableRoad, ValuesRoundTripThroughAnImageFileWithTheTableInFront) {
   std::filesystem::remove(path);
   const Dictionary dictionary = forwardGet(loaded, [&] { return getDictionary(loaded); });
   EXPECT_EQ(dictionary.size(), 11);
-  BinHandle reading = setUserData(
-      loaded, newReadState(undef<GetNameHook>("get_name"),
-                           [dictionary](BinHandle& h) { return getDictFastString(dictionary, h); }));
+  BinHandle reading = setUserData(loaded, newReadState(undef<GetNameHook>("get_name"), [dictionary](BinHandle& h) {
+                                    return getDictFastString(dictionary, h);
+                                  }));
   EXPECT_EQ(declarations.get(reading), values);
   // Part B ends where part A, the table, begins.
   BinHandle slot = handleOver(written(loaded));

@@ -21,8 +21,15 @@ TEST(UserData, NoUserDataStopsEveryHookWithItsName) {
 TEST(UserData, ReadAndWriteStatesFillTheirSlotsAndStopTheOthers) {
   BinHandle h = openBinMem(4);
   std::vector<std::string> calls;
-  const UserData read = newReadState([&](BinHandle&) { calls.push_back("r1"); return Name(1); },
-                                     [&](BinHandle&) { calls.push_back("r2"); return FastString("x"); });
+  const UserData read = newReadState(
+      [&](BinHandle&) {
+        calls.push_back("r1");
+        return Name(1);
+      },
+      [&](BinHandle&) {
+        calls.push_back("r2");
+        return FastString("x");
+      });
   read.ud_get_name(h);
   read.ud_get_fs(h);
   expectPanic("Binary.UserData: no put_fs", [&] { read.ud_put_fs(h, FastString()); });
@@ -52,9 +59,8 @@ TEST(InternedRecords, GoOnlyThroughTheStringHooks) {
   expectPanic("Binary.UserData: no get_fs", [&] { binaryModuleName.get(writeOnly); });
 
   // A hook writing 3 bytes: put at cursor 10 returns 10 and leaves 13.
-  BinHandle h = setUserData(openBinMem(16), newWriteState({}, {}, [](BinHandle& hh, const FastString&) {
-    hh.writeBytes(3);
-  }));
+  BinHandle h =
+      setUserData(openBinMem(16), newWriteState({}, {}, [](BinHandle& hh, const FastString&) { hh.writeBytes(3); }));
   h.writeBytes(10);
   EXPECT_EQ(binaryFastString.put(h, FastString("s")).offset, 10);
   EXPECT_EQ(h.cursor(), 13);

@@ -15,7 +15,7 @@ BinaryFile::BinaryFile(const std::filesystem::path& path, FileMode mode) : name_
     fd_ = ::open(name_.c_str(), flags | O_CLOEXEC, 0666);
   } while (fd_ < 0 && errno == EINTR);
   if (fd_ < 0) throw IOError::fromErrno(errno, "openBinaryFile", name_);
-  struct stat info{};
+  struct stat info {};
   if (::fstat(fd_, &info) == 0 && S_ISDIR(info.st_mode)) {
     ::close(fd_);
     fd_ = -1;
@@ -57,7 +57,7 @@ void BinaryFile::writeAll(std::span<const std::uint8_t> bytes) {
 }
 
 std::int64_t BinaryFile::size() const {
-  struct stat info{};
+  struct stat info {};
   if (::fstat(fd_, &info) != 0) throw IOError::fromErrno(errno, "hFileSize", name_);
   return static_cast<std::int64_t>(info.st_size);
 }

@@ -34,8 +34,7 @@ private:
 };
 
 // Opens `path`, runs `body(file)` and closes the file on return or exception.
-template <class Body>
-decltype(auto) withBinaryFile(const std::filesystem::path& path, FileMode mode, Body&& body) {
+template <class Body> decltype(auto) withBinaryFile(const std::filesystem::path& path, FileMode mode, Body&& body) {
   BinaryFile file(path, mode);
   return std::forward<Body>(body)(file);
 }

@@ -23,8 +23,7 @@ const char* describe(IOErrorKind kind) noexcept {
   return "failed";
 }
 
-IOError::IOError(IOErrorKind kind, std::string location, std::string description,
-                 std::optional<std::string> fileName)
+IOError::IOError(IOErrorKind kind, std::string location, std::string description, std::optional<std::string> fileName)
     : kind_(kind), location_(std::move(location)), description_(std::move(description)),
       fileName_(std::move(fileName)) {
   if (fileName_) text_ += *fileName_ + ": ";
@@ -37,11 +36,19 @@ IOError::IOError(IOErrorKind kind, std::string location, std::string description
 IOError IOError::fromErrno(int errnoValue, std::string location, std::optional<std::string> fileName) {
   IOErrorKind kind = IOErrorKind::OtherError;
   switch (errnoValue) {
-  case ENOENT: case ENOTDIR: kind = IOErrorKind::NoSuchThing; break;
+  case ENOENT:
+  case ENOTDIR: kind = IOErrorKind::NoSuchThing; break;
   case EEXIST: kind = IOErrorKind::AlreadyExists; break;
-  case EBUSY: case ETXTBSY: kind = IOErrorKind::ResourceBusy; break;
-  case ENOSPC: case ENOMEM: case EMFILE: case ENFILE: case EDQUOT: kind = IOErrorKind::ResourceExhausted; break;
-  case EACCES: case EPERM: case EROFS: kind = IOErrorKind::PermissionDenied; break;
+  case EBUSY:
+  case ETXTBSY: kind = IOErrorKind::ResourceBusy; break;
+  case ENOSPC:
+  case ENOMEM:
+  case EMFILE:
+  case ENFILE:
+  case EDQUOT: kind = IOErrorKind::ResourceExhausted; break;
+  case EACCES:
+  case EPERM:
+  case EROFS: kind = IOErrorKind::PermissionDenied; break;
   case EISDIR: kind = IOErrorKind::InappropriateType; break;
   case EINVAL: kind = IOErrorKind::InvalidArgument; break;
   case EIO: kind = IOErrorKind::HardwareFault; break;

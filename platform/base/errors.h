@@ -52,8 +52,7 @@ public:
   const std::optional<std::string>& fileName() const noexcept { return fileName_; }
 
   // The I/O error for a failed system call, classified by errno.
-  static IOError fromErrno(int errnoValue, std::string location,
-                           std::optional<std::string> fileName = std::nullopt);
+  static IOError fromErrno(int errnoValue, std::string location, std::optional<std::string> fileName = std::nullopt);
 
 private:
   IOErrorKind kind_;

@@ -15,7 +15,7 @@ void setMagnitude64(mpz_ptr z, std::uint64_t magnitude) {
   }
 }
 
-}  // namespace
+} // namespace
 
 void Integer::initSigned(long long v) {
   mpz_init(value_);
@@ -35,9 +35,7 @@ void Integer::initUnsigned(unsigned long long v) {
   setMagnitude64(value_, static_cast<std::uint64_t>(v));
 }
 
-std::size_t Integer::bitLength() const noexcept {
-  return isZero() ? 0 : mpz_sizeinbase(value_, 2);
-}
+std::size_t Integer::bitLength() const noexcept { return isZero() ? 0 : mpz_sizeinbase(value_, 2); }
 
 bool Integer::fitsUInt64() const noexcept { return sign() >= 0 && bitLength() <= 64; }
 
@@ -120,12 +118,30 @@ Integer Integer::operator~() const {
   return r;
 }
 
-Integer& Integer::operator+=(const Integer& b) { mpz_add(value_, value_, b.value_); return *this; }
-Integer& Integer::operator-=(const Integer& b) { mpz_sub(value_, value_, b.value_); return *this; }
-Integer& Integer::operator*=(const Integer& b) { mpz_mul(value_, value_, b.value_); return *this; }
-Integer& Integer::operator&=(const Integer& b) { mpz_and(value_, value_, b.value_); return *this; }
-Integer& Integer::operator|=(const Integer& b) { mpz_ior(value_, value_, b.value_); return *this; }
-Integer& Integer::operator^=(const Integer& b) { mpz_xor(value_, value_, b.value_); return *this; }
+Integer& Integer::operator+=(const Integer& b) {
+  mpz_add(value_, value_, b.value_);
+  return *this;
+}
+Integer& Integer::operator-=(const Integer& b) {
+  mpz_sub(value_, value_, b.value_);
+  return *this;
+}
+Integer& Integer::operator*=(const Integer& b) {
+  mpz_mul(value_, value_, b.value_);
+  return *this;
+}
+Integer& Integer::operator&=(const Integer& b) {
+  mpz_and(value_, value_, b.value_);
+  return *this;
+}
+Integer& Integer::operator|=(const Integer& b) {
+  mpz_ior(value_, value_, b.value_);
+  return *this;
+}
+Integer& Integer::operator^=(const Integer& b) {
+  mpz_xor(value_, value_, b.value_);
+  return *this;
+}
 
 Integer& Integer::operator<<=(std::size_t bits) {
   mpz_mul_2exp(value_, value_, static_cast<mp_bitcnt_t>(bits));
@@ -133,10 +149,10 @@ Integer& Integer::operator<<=(std::size_t bits) {
 }
 
 Integer& Integer::operator>>=(std::size_t bits) {
-  mpz_fdiv_q_2exp(value_, value_, static_cast<mp_bitcnt_t>(bits));  // floor: arithmetic shift
+  mpz_fdiv_q_2exp(value_, value_, static_cast<mp_bitcnt_t>(bits)); // floor: arithmetic shift
   return *this;
 }
 
 std::ostream& operator<<(std::ostream& os, const Integer& v) { return os << v.toString(); }
 
-}  // namespace platform::bignum
+} // namespace platform::bignum

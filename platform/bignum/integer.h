@@ -22,16 +22,14 @@ namespace platform::bignum {
 
 // Machine integer types an Integer converts from and to (bool and character types excluded).
 template <class T>
-concept MachineInteger =
-    std::integral<T> && !std::same_as<std::remove_cv_t<T>, bool> &&
-    !std::same_as<std::remove_cv_t<T>, char8_t> && !std::same_as<std::remove_cv_t<T>, char16_t> &&
-    !std::same_as<std::remove_cv_t<T>, char32_t> && !std::same_as<std::remove_cv_t<T>, wchar_t>;
+concept MachineInteger = std::integral<T> && !std::same_as<std::remove_cv_t<T>, bool> &&
+                         !std::same_as<std::remove_cv_t<T>, char8_t> && !std::same_as<std::remove_cv_t<T>, char16_t> &&
+                         !std::same_as<std::remove_cv_t<T>, char32_t> && !std::same_as<std::remove_cv_t<T>, wchar_t>;
 
 class Integer {
 public:
   Integer() noexcept { mpz_init(value_); }
-  template <MachineInteger T>
-  Integer(T v) {  // NOLINT: implicit, like an integer literal
+  template <MachineInteger T> Integer(T v) { // NOLINT: implicit, like an integer literal
     if constexpr (std::is_signed_v<T>) {
       initSigned(static_cast<long long>(v));
     } else {
@@ -40,7 +38,7 @@ public:
   }
   Integer(const Integer& other) { mpz_init_set(value_, other.value_); }
   Integer(Integer&& other) noexcept {
-    mpz_init(value_);  // allocates nothing
+    mpz_init(value_); // allocates nothing
     mpz_swap(value_, other.value_);
   }
   Integer& operator=(const Integer& other) {
@@ -65,10 +63,7 @@ public:
   std::uint64_t toUInt64() const;
 
   // Wrapping conversion: the low bits of the two's-complement representation, as T.
-  template <MachineInteger T>
-  T lowBits() const noexcept {
-    return static_cast<T>(lowBits64());
-  }
+  template <MachineInteger T> T lowBits() const noexcept { return static_cast<T>(lowBits64()); }
   // Nearest double (truncated towards zero as GMP does).
   double toDouble() const noexcept { return mpz_get_d(value_); }
 
@@ -83,15 +78,12 @@ public:
 
   // Decimal text: an optional '-' followed by one or more ASCII digits, nothing else.
   std::string toString() const;
-  static Integer fromString(std::string_view text);  // throws std::invalid_argument
+  static Integer fromString(std::string_view text); // throws std::invalid_argument
 
-  friend bool operator==(const Integer& a, const Integer& b) noexcept {
-    return mpz_cmp(a.value_, b.value_) == 0;
-  }
+  friend bool operator==(const Integer& a, const Integer& b) noexcept { return mpz_cmp(a.value_, b.value_) == 0; }
   friend std::strong_ordering operator<=>(const Integer& a, const Integer& b) noexcept {
     int c = mpz_cmp(a.value_, b.value_);
-    return c < 0 ? std::strong_ordering::less
-                 : (c > 0 ? std::strong_ordering::greater : std::strong_ordering::equal);
+    return c < 0 ? std::strong_ordering::less : (c > 0 ? std::strong_ordering::greater : std::strong_ordering::equal);
   }
 
   Integer operator-() const;
@@ -128,4 +120,4 @@ private:
 
 std::ostream& operator<<(std::ostream& os, const Integer& v);
 
-}  // namespace platform::bignum
+} // namespace platform::bignum

@@ -26,7 +26,7 @@ private:
   mpq_t q_;
 };
 
-}  // namespace
+} // namespace
 
 double Rational::toDouble() const { return mpq_get_d(CanonicalQ(*this).get()); }
 
@@ -42,4 +42,4 @@ std::string Rational::toString() const { return numerator_.toString() + " % " + 
 
 std::ostream& operator<<(std::ostream& os, const Rational& v) { return os << v.toString(); }
 
-}  // namespace platform::bignum
+} // namespace platform::bignum

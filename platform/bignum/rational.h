@@ -39,4 +39,4 @@ private:
 
 std::ostream& operator<<(std::ostream& os, const Rational& v);
 
-}  // namespace platform::bignum
+} // namespace platform::bignum

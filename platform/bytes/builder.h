@@ -54,8 +54,7 @@ void writePrimitives(BufferWriter& w, const Prim&, std::span<const typename Prim
 }
 
 // A list of values through a fixed-size primitive; the builder owns a copy of the values.
-template <class Prim>
-Builder primMapVector(const Prim& prim, std::vector<typename Prim::value_type> values) {
+template <class Prim> Builder primMapVector(const Prim& prim, std::vector<typename Prim::value_type> values) {
   auto shared = std::make_shared<const std::vector<typename Prim::value_type>>(std::move(values));
   return Builder([prim, shared](BufferWriter& w) {
     writePrimitives(w, prim, std::span<const typename Prim::value_type>(*shared));

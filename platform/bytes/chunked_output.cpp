@@ -47,8 +47,7 @@ LazyByteString toLazyByteStringWith(std::size_t firstSize, std::size_t chunkSize
 }
 
 LazyByteString toLazyByteString(const Builder& builder) {
-  return toLazyByteStringWith(smallChunkSize, defaultChunkSize,
-                              [&](BufferWriter& w) { builder.run(w); });
+  return toLazyByteStringWith(smallChunkSize, defaultChunkSize, [&](BufferWriter& w) { builder.run(w); });
 }
 
 void writeToFile(base::BinaryFile& file, const std::function<void(BufferWriter&)>& write) {

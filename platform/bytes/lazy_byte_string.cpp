@@ -53,8 +53,6 @@ std::ostream& operator<<(std::ostream& out, const ByteString& bytes) {
   return out << '[' << toHex(bytes.span()) << ']';
 }
 
-std::ostream& operator<<(std::ostream& out, const LazyByteString& bytes) {
-  return out << bytes.toStrict();
-}
+std::ostream& operator<<(std::ostream& out, const LazyByteString& bytes) { return out << bytes.toStrict(); }
 
 } // namespace platform::bytes

@@ -15,8 +15,8 @@
 namespace platform::bytes {
 
 struct BufferRequest {
-  std::size_t needed;    // bytes the step asked for
-  std::size_t position;  // output bytes written before the request
+  std::size_t needed;   // bytes the step asked for
+  std::size_t position; // output bytes written before the request
   friend bool operator==(const BufferRequest&, const BufferRequest&) = default;
 };
 

@@ -19,8 +19,6 @@ std::string toString(const Fingerprint& fingerprint) {
   return out;
 }
 
-std::ostream& operator<<(std::ostream& out, const Fingerprint& fingerprint) {
-  return out << toString(fingerprint);
-}
+std::ostream& operator<<(std::ostream& out, const Fingerprint& fingerprint) { return out << toString(fingerprint); }
 
 } // namespace platform::compiler

@@ -12,8 +12,7 @@ namespace platform::compiler {
 class Name {
 public:
   Name() = default;
-  template <class T>
-  explicit Name(T value) : holder_(std::make_shared<const Holder<T>>(std::move(value))) {}
+  template <class T> explicit Name(T value) : holder_(std::make_shared<const Holder<T>>(std::move(value))) {}
 
   bool empty() const noexcept { return holder_ == nullptr; }
   // The wrapped value when it is a T, else null.

@@ -11,18 +11,26 @@
 
 namespace platform::compiler {
 
-struct UnhelpfulNoLocationInfo { friend bool operator==(UnhelpfulNoLocationInfo, UnhelpfulNoLocationInfo) = default; };
-struct UnhelpfulWiredIn { friend bool operator==(UnhelpfulWiredIn, UnhelpfulWiredIn) = default; };
-struct UnhelpfulInteractive { friend bool operator==(UnhelpfulInteractive, UnhelpfulInteractive) = default; };
-struct UnhelpfulGenerated { friend bool operator==(UnhelpfulGenerated, UnhelpfulGenerated) = default; };
+struct UnhelpfulNoLocationInfo {
+  friend bool operator==(UnhelpfulNoLocationInfo, UnhelpfulNoLocationInfo) = default;
+};
+struct UnhelpfulWiredIn {
+  friend bool operator==(UnhelpfulWiredIn, UnhelpfulWiredIn) = default;
+};
+struct UnhelpfulInteractive {
+  friend bool operator==(UnhelpfulInteractive, UnhelpfulInteractive) = default;
+};
+struct UnhelpfulGenerated {
+  friend bool operator==(UnhelpfulGenerated, UnhelpfulGenerated) = default;
+};
 struct UnhelpfulOther {
   FastString reason;
   friend bool operator==(const UnhelpfulOther&, const UnhelpfulOther&) = default;
 };
 
 // Why a span carries no location.
-using UnhelpfulSpanReason = std::variant<UnhelpfulNoLocationInfo, UnhelpfulWiredIn, UnhelpfulInteractive,
-                                         UnhelpfulGenerated, UnhelpfulOther>;
+using UnhelpfulSpanReason =
+    std::variant<UnhelpfulNoLocationInfo, UnhelpfulWiredIn, UnhelpfulInteractive, UnhelpfulGenerated, UnhelpfulOther>;
 
 // A span of a real source file: file name, then start line, start column, end line, end column.
 struct RealSrcSpan {

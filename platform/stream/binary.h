@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/bytes/builder.h"
-#include "platform/stream/codec.h"
 #include "platform/stream/byte_string_codec.h"
+#include "platform/stream/codec.h"
 #include "platform/stream/scalar_codecs.h"
 #include "platform/stream/structural_codecs.h"
 #include "platform/stream/text_codecs.h"
@@ -20,19 +20,17 @@ using platform::bytes::Builder;
 
 template <class T> struct Binary {
   using value_type = T;
-  Builder (*put)(const T&);                  // builder of the value (owns a copy)
+  Builder (*put)(const T&); // builder of the value (owns a copy)
   T (*get)(Reader&);
-  Builder (*putList)(const std::vector<T>&);  // builder of the whole list: count, then elements
-  void (*write)(BufferWriter&, const T&);     // direct writer behind put
+  Builder (*putList)(const std::vector<T>&); // builder of the whole list: count, then elements
+  void (*write)(BufferWriter&, const T&);    // direct writer behind put
   void (*writeList)(BufferWriter&, const std::vector<T>&);
 };
 
 namespace detail {
 template <class T, class C> void writeOne(BufferWriter& w, const T& v) { C::write(w, v); }
 template <class T, class C> T readOne(Reader& r) { return C::read(r); }
-template <class T, class C> void writeVector(BufferWriter& w, const std::vector<T>& v) {
-  ListCodec<T, C>::write(w, v);
-}
+template <class T, class C> void writeVector(BufferWriter& w, const std::vector<T>& v) { ListCodec<T, C>::write(w, v); }
 template <class T, class C> Builder putOne(const T& v) {
   return Builder([v](BufferWriter& w) { C::write(w, v); });
 }
@@ -44,8 +42,8 @@ template <class T, class C> Builder putVector(const std::vector<T>& v) {
 
 // The record over codec C (Codec<T> unless given).
 template <class T, class C = Codec<T>> constexpr Binary<T> binaryOf() {
-  return Binary<T>{&detail::putOne<T, C>, &detail::readOne<T, C>, &detail::putVector<T, C>,
-                   &detail::writeOne<T, C>, &detail::writeVector<T, C>};
+  return Binary<T>{&detail::putOne<T, C>, &detail::readOne<T, C>, &detail::putVector<T, C>, &detail::writeOne<T, C>,
+                   &detail::writeVector<T, C>};
 }
 
 namespace detail {
@@ -58,14 +56,19 @@ template <class Slot> bool filled(Slot slot) noexcept { return slot != nullptr; 
 template <const auto& Record> struct RecordCodec {
   using T = typename std::remove_cvref_t<decltype(Record)>::value_type;
   static void write(BufferWriter& w, const T& v) {
-    if (detail::filled(Record.write)) Record.write(w, v);
-    else Record.put(v).run(w);
+    if (detail::filled(Record.write))
+      Record.write(w, v);
+    else
+      Record.put(v).run(w);
   }
   static T read(Reader& r) { return Record.get(r); }
   static void writeVector(BufferWriter& w, const std::vector<T>& v) {
-    if (detail::filled(Record.writeList)) Record.writeList(w, v);
-    else if (detail::filled(Record.putList)) Record.putList(v).run(w);
-    else ListCodec<T, RecordCodec>::writeGeneric(w, v);
+    if (detail::filled(Record.writeList))
+      Record.writeList(w, v);
+    else if (detail::filled(Record.putList))
+      Record.putList(v).run(w);
+    else
+      ListCodec<T, RecordCodec>::writeGeneric(w, v);
   }
 };
 

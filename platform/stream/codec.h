@@ -24,10 +24,12 @@ namespace platform::stream {
 
 using platform::bytes::BufferWriter;
 
-template <class T> struct Codec;  // primary template undefined
+template <class T> struct Codec; // primary template undefined
 
 template <class C, class T>
-concept HasWriteList = requires(BufferWriter& w, std::span<const T> values) { C::writeList(w, values); };
+concept HasWriteList = requires(BufferWriter& w, std::span<const T> values) {
+  C::writeList(w, values);
+};
 
 template <class C, class T>
 concept FixedWidthCodec = requires(const Byte* in, Byte* out, const T& value) {
@@ -37,8 +39,10 @@ concept FixedWidthCodec = requires(const Byte* in, Byte* out, const T& value) {
 };
 
 template <class C> constexpr std::size_t minEncodedSize() {
-  if constexpr (requires { C::minSize; }) return C::minSize;
-  else return 1;
+  if constexpr (requires { C::minSize; })
+    return C::minSize;
+  else
+    return 1;
 }
 
 // Stores v as 8 bytes big-endian, two's complement.
@@ -52,9 +56,11 @@ inline void writeCount(BufferWriter& w, std::size_t count) {
 }
 // Reads a count; a negative one fails at the count's own offset, consuming nothing.
 inline std::uint64_t readCount(Reader& r) {
-  if (!r.prefetch(8)) [[unlikely]] r.fail(messages::endOfInput);
+  if (!r.prefetch(8)) [[unlikely]]
+    r.fail(messages::endOfInput);
   const auto count = Reader::loadBigEndian<std::int64_t>(r.current());
-  if (count < 0) [[unlikely]] r.fail(messages::negativeCount);
+  if (count < 0) [[unlikely]]
+    r.fail(messages::negativeCount);
   r.skip(8);
   return static_cast<std::uint64_t>(count);
 }

@@ -45,7 +45,8 @@ public:
   // Makes at least n contiguous bytes available, pulling and joining chunks as needed. Returns
   // false at end of input; nothing is consumed then, and every byte gathered stays input.
   bool prefetch(std::size_t n) {
-    if (available() >= n) [[likely]] return true;
+    if (available() >= n) [[likely]]
+      return true;
     return gather(n);
   }
   // Consumes exactly n bytes and returns them (contiguous, valid until the next read), or fails
@@ -97,7 +98,8 @@ public:
   class DepthGuard {
   public:
     explicit DepthGuard(Reader& reader) : reader_(reader) {
-      if (reader_.depth_ >= maxDepth) [[unlikely]] reader_.fail(messages::tooDeep);
+      if (reader_.depth_ >= maxDepth) [[unlikely]]
+        reader_.fail(messages::tooDeep);
       ++reader_.depth_;
     }
     ~DepthGuard() { --reader_.depth_; }
@@ -117,12 +119,12 @@ private:
   std::optional<LazySource> ownSource_;
   ChunkSource* source_ = nullptr;
   bool ended_ = false;
-  platform::bytes::ByteString chunk_;  // storage of the current bytes
+  platform::bytes::ByteString chunk_; // storage of the current bytes
   const Byte* begin_ = nullptr;
   const Byte* cur_ = nullptr;
   const Byte* end_ = nullptr;
-  std::int64_t base_ = 0;  // offset of begin_
-  std::deque<platform::bytes::ByteString> pending_;  // pulled, not yet current
+  std::int64_t base_ = 0;                           // offset of begin_
+  std::deque<platform::bytes::ByteString> pending_; // pulled, not yet current
   int depth_ = 0;
 };
 

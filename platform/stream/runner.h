@@ -36,8 +36,7 @@ template <class T> DecodeResult<T> runGetOrFail(const Binary<T>& record, Reader&
     return DecodeResult<T>(std::in_place_index<0>, DecodeError{reader.remaining(), failure.offset, failure.message});
   }
 }
-template <class T>
-DecodeResult<T> runGetOrFail(const Binary<T>& record, const platform::bytes::LazyByteString& input) {
+template <class T> DecodeResult<T> runGetOrFail(const Binary<T>& record, const platform::bytes::LazyByteString& input) {
   Reader reader(input);
   return runGetOrFail(record, reader);
 }

@@ -64,8 +64,7 @@ template <class T, class C> void writeListOf(BufferWriter& w, std::span<const T>
 }
 
 // Reads a whole list through `readOne`; `minSize` bounds the up-front reservation.
-template <class T, class ReadOne>
-std::vector<T> readListWith(Reader& r, std::size_t minSize, ReadOne&& readOne) {
+template <class T, class ReadOne> std::vector<T> readListWith(Reader& r, std::size_t minSize, ReadOne&& readOne) {
   const std::uint64_t count = readCount(r);
   std::vector<T> out;
   out.reserve(reservationFor(r, count, minSize, sizeof(T)));
@@ -82,7 +81,7 @@ template <class T, class C> std::vector<T> readListOf(Reader& r) {
     while (left != 0) {
       const std::size_t run = static_cast<std::size_t>(std::min<std::uint64_t>(left, r.available() / width));
       if (run == 0) {
-        out.push_back(C::read(r));  // joins across the chunk break, or fails at end of input
+        out.push_back(C::read(r)); // joins across the chunk break, or fails at end of input
         --left;
         continue;
       }
@@ -103,8 +102,10 @@ template <class T, class C> std::vector<T> readListOf(Reader& r) {
 template <class T, class C> struct ListCodec {
   static constexpr std::size_t minSize = 8;
   static void write(BufferWriter& w, const std::vector<T>& values) {
-    if constexpr (requires { C::writeVector(w, values); }) C::writeVector(w, values);
-    else writeGeneric(w, values);
+    if constexpr (requires { C::writeVector(w, values); })
+      C::writeVector(w, values);
+    else
+      writeGeneric(w, values);
   }
   // The list through the element codec's own writers, ignoring any writeVector.
   static void writeGeneric(BufferWriter& w, const std::vector<T>& values) {
@@ -143,9 +144,7 @@ template <class T, class C> struct MaybeCodec {
 // Components in order, each through its own codec; Cs are the component codecs.
 template <class Tuple, class... Cs> struct ProductCodec {
   static constexpr std::size_t minSize = (minEncodedSize<Cs>() + ... + 0);
-  static void write(BufferWriter& w, const Tuple& v) {
-    writeEach(w, v, std::index_sequence_for<Cs...>{});
-  }
+  static void write(BufferWriter& w, const Tuple& v) { writeEach(w, v, std::index_sequence_for<Cs...>{}); }
   static Tuple read(Reader& r) {
     // Braced initialisation evaluates the component reads left to right.
     return readEach(r, std::index_sequence_for<Cs...>{});
@@ -164,7 +163,7 @@ template <class T> struct Codec<std::vector<T>> : ListCodec<T, Codec<T>> {};
 template <class T> struct Codec<std::optional<T>> : MaybeCodec<T, Codec<T>> {};
 template <class A, class B> struct Codec<std::pair<A, B>> : ProductCodec<std::pair<A, B>, Codec<A>, Codec<B>> {};
 template <class... Ts>
-  requires(sizeof...(Ts) > 0)
-struct Codec<std::tuple<Ts...>> : ProductCodec<std::tuple<Ts...>, Codec<Ts>...> {};
+requires(sizeof...(Ts) > 0) struct Codec<std::tuple<Ts...>> : ProductCodec<std::tuple<Ts...>, Codec<Ts>...> {
+};
 
 } // namespace platform::stream

@@ -34,8 +34,7 @@ std::size_t encode(char32_t c, std::uint8_t* out) noexcept {
 
 char32_t decode(const std::uint8_t* in, std::size_t length) noexcept {
   switch (length) {
-  case 1:
-    return in[0];
+  case 1: return in[0];
   case 2:
     if (!isContinuation(in[1])) return invalid;
     return (char32_t(in[0] & 0x1F) << 6) | (in[1] & 0x3F);
@@ -46,12 +45,11 @@ char32_t decode(const std::uint8_t* in, std::size_t length) noexcept {
   }
   case 4: {
     if (!isContinuation(in[1]) || !isContinuation(in[2]) || !isContinuation(in[3])) return invalid;
-    const char32_t c = (char32_t(in[0] & 0x07) << 18) | (char32_t(in[1] & 0x3F) << 12) |
-                       (char32_t(in[2] & 0x3F) << 6) | (in[3] & 0x3F);
+    const char32_t c = (char32_t(in[0] & 0x07) << 18) | (char32_t(in[1] & 0x3F) << 12) | (char32_t(in[2] & 0x3F) << 6) |
+                       (in[3] & 0x3F);
     return c < 0x10000 || c > 0x10FFFF ? invalid : c;
   }
-  default:
-    return invalid;
+  default: return invalid;
   }
 }
 

@@ -14,7 +14,7 @@ std::size_t encode(char32_t c, std::uint8_t* out) noexcept;
 // The length a sequence starting with `lead` has, or 0 when `lead` cannot start one.
 constexpr std::size_t sequenceLength(std::uint8_t lead) noexcept {
   if (lead < 0x80) return 1;
-  if (lead < 0xC2) return 0;  // continuation byte, or overlong two-byte lead
+  if (lead < 0xC2) return 0; // continuation byte, or overlong two-byte lead
   if (lead < 0xE0) return 2;
   if (lead < 0xF0) return 3;
   if (lead < 0xF5) return 4;

@@ -7,14 +7,13 @@
 
 namespace platform::syntax {
 
-template <class T>
-class Box {
+template <class T> class Box {
 public:
   using value_type = T;
 
   // Holds a default T, so that readers can assign fields in order.
   Box() : ptr_(new T()) {}
-  Box(T value) : ptr_(new T(std::move(value))) {}  // NOLINT: implicit, boxes are transparent
+  Box(T value) : ptr_(new T(std::move(value))) {} // NOLINT: implicit, boxes are transparent
   Box(const Box& other) : ptr_(new T(*other)) {}
   // A moved-from box holds nothing; it may only be assigned to or destroyed.
   Box(Box&& other) noexcept : ptr_(std::exchange(other.ptr_, nullptr)) {}
@@ -52,4 +51,4 @@ private:
   T* ptr_;
 };
 
-}  // namespace platform::syntax
+} // namespace platform::syntax

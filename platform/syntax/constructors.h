@@ -109,4 +109,4 @@ struct RuleBndr {
   BINKIT_SUM(RuleBndr, RuleBndr_0, RuleBndr_1)
 };
 
-}  // namespace platform::syntax
+} // namespace platform::syntax

@@ -231,7 +231,8 @@ struct Dec_25 {
   BINKIT_PRODUCT(Dec_25, f0, f1)
 };
 struct Dec {
-  BINKIT_SUM(Dec, Dec_0, Dec_1, Dec_2, Dec_3, Dec_4, Dec_5, Dec_6, Dec_7, Dec_8, Dec_9, Dec_10, Dec_11, Dec_12, Dec_13, Dec_14, Dec_15, Dec_16, Dec_17, Dec_18, Dec_19, Dec_20, Dec_21, Dec_22, Dec_23, Dec_24, Dec_25)
+  BINKIT_SUM(Dec, Dec_0, Dec_1, Dec_2, Dec_3, Dec_4, Dec_5, Dec_6, Dec_7, Dec_8, Dec_9, Dec_10, Dec_11, Dec_12, Dec_13,
+             Dec_14, Dec_15, Dec_16, Dec_17, Dec_18, Dec_19, Dec_20, Dec_21, Dec_22, Dec_23, Dec_24, Dec_25)
 };
 
-}  // namespace platform::syntax
+} // namespace platform::syntax

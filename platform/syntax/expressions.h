@@ -166,7 +166,9 @@ struct Exp_31 {
   BINKIT_PRODUCT(Exp_31, f0)
 };
 struct Exp {
-  BINKIT_SUM(Exp, Exp_0, Exp_1, Exp_2, Exp_3, Exp_4, Exp_5, Exp_6, Exp_7, Exp_8, Exp_9, Exp_10, Exp_11, Exp_12, Exp_13, Exp_14, Exp_15, Exp_16, Exp_17, Exp_18, Exp_19, Exp_20, Exp_21, Exp_22, Exp_23, Exp_24, Exp_25, Exp_26, Exp_27, Exp_28, Exp_29, Exp_30, Exp_31)
+  BINKIT_SUM(Exp, Exp_0, Exp_1, Exp_2, Exp_3, Exp_4, Exp_5, Exp_6, Exp_7, Exp_8, Exp_9, Exp_10, Exp_11, Exp_12, Exp_13,
+             Exp_14, Exp_15, Exp_16, Exp_17, Exp_18, Exp_19, Exp_20, Exp_21, Exp_22, Exp_23, Exp_24, Exp_25, Exp_26,
+             Exp_27, Exp_28, Exp_29, Exp_30, Exp_31)
 };
 
 struct Stmt_0 {
@@ -257,6 +259,6 @@ struct Range {
   BINKIT_SUM(Range, Range_0, Range_1, Range_2, Range_3)
 };
 
-}  // namespace platform::syntax
+} // namespace platform::syntax
 
-#include "platform/syntax/declarations.h"  // IWYU pragma: export
+#include "platform/syntax/declarations.h" // IWYU pragma: export

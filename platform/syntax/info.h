@@ -61,4 +61,4 @@ struct Info {
   BINKIT_SUM(Info, Info_0, Info_1, Info_2, Info_3, Info_4, Info_5, Info_6, Info_7, Info_8)
 };
 
-}  // namespace platform::syntax
+} // namespace platform::syntax

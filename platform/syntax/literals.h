@@ -72,4 +72,4 @@ struct TyLit {
   BINKIT_SUM(TyLit, TyLit_0, TyLit_1, TyLit_2)
 };
 
-}  // namespace platform::syntax
+} // namespace platform::syntax

@@ -10,4 +10,4 @@ BINKIT_SUM_OUT_OF_LINE(Pragma)
 BINKIT_SUM_OUT_OF_LINE(PatSynDir)
 BINKIT_SUM_OUT_OF_LINE(Info)
 
-}  // namespace platform::syntax
+} // namespace platform::syntax

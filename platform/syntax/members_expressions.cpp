@@ -11,4 +11,4 @@ BINKIT_SUM_OUT_OF_LINE(Guard)
 BINKIT_SUM_OUT_OF_LINE(Body)
 BINKIT_SUM_OUT_OF_LINE(Range)
 
-}  // namespace platform::syntax
+} // namespace platform::syntax

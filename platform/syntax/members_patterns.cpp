@@ -7,4 +7,4 @@ namespace platform::syntax {
 
 BINKIT_SUM_OUT_OF_LINE(Pat)
 
-}  // namespace platform::syntax
+} // namespace platform::syntax

@@ -13,4 +13,4 @@ BINKIT_SUM_OUT_OF_LINE(PatSynArgs)
 BINKIT_SUM_OUT_OF_LINE(Lit)
 BINKIT_SUM_OUT_OF_LINE(TyLit)
 
-}  // namespace platform::syntax
+} // namespace platform::syntax

@@ -13,4 +13,4 @@ BINKIT_SUM_OUT_OF_LINE(DerivStrategy)
 BINKIT_SUM_OUT_OF_LINE(Foreign)
 BINKIT_SUM_OUT_OF_LINE(RuleBndr)
 
-}  // namespace platform::syntax
+} // namespace platform::syntax

@@ -66,4 +66,4 @@ struct ModuleInfo {
   BINKIT_PRODUCT(ModuleInfo, f0)
 };
 
-}  // namespace platform::syntax
+} // namespace platform::syntax

@@ -95,9 +95,10 @@ struct Pat_16 {
   BINKIT_PRODUCT(Pat_16, f0, f1)
 };
 struct Pat {
-  BINKIT_SUM(Pat, Pat_0, Pat_1, Pat_2, Pat_3, Pat_4, Pat_5, Pat_6, Pat_7, Pat_8, Pat_9, Pat_10, Pat_11, Pat_12, Pat_13, Pat_14, Pat_15, Pat_16)
+  BINKIT_SUM(Pat, Pat_0, Pat_1, Pat_2, Pat_3, Pat_4, Pat_5, Pat_6, Pat_7, Pat_8, Pat_9, Pat_10, Pat_11, Pat_12, Pat_13,
+             Pat_14, Pat_15, Pat_16)
 };
 
-}  // namespace platform::syntax
+} // namespace platform::syntax
 
-#include "platform/syntax/expressions.h"  // IWYU pragma: export
+#include "platform/syntax/expressions.h" // IWYU pragma: export

@@ -18,7 +18,7 @@ void printCodePoint(std::ostream& os, char32_t c, char quote) {
   }
 }
 
-}  // namespace
+} // namespace
 
 void printString(std::ostream& os, std::string_view utf8) {
   os << '"';
@@ -52,4 +52,4 @@ std::ostream& operator<<(std::ostream& os, const Bytes& b) {
   return os << "Bytes[" << b.size() << ": " << platform::bytes::toHex(b.span()) << ']';
 }
 
-}  // namespace platform::syntax
+} // namespace platform::syntax

@@ -26,13 +26,11 @@ void printString(std::ostream& os, std::string_view utf8);
 void printChar(std::ostream& os, Char c);
 std::ostream& operator<<(std::ostream& os, const Bytes& b);
 
-template <class T>
-void print(std::ostream& os, const T& v);
+template <class T> void print(std::ostream& os, const T& v);
 
 namespace detail {
 
-template <class Range>
-void printSequence(std::ostream& os, const Range& items) {
+template <class Range> void printSequence(std::ostream& os, const Range& items) {
   os << '[';
   bool first = true;
   for (const auto& item : items) {
@@ -43,8 +41,7 @@ void printSequence(std::ostream& os, const Range& items) {
   os << ']';
 }
 
-template <class Tuple>
-void printFields(std::ostream& os, const Tuple& fields) {
+template <class Tuple> void printFields(std::ostream& os, const Tuple& fields) {
   std::apply(
       [&os](const auto&... f) {
         bool first = true;
@@ -53,15 +50,14 @@ void printFields(std::ostream& os, const Tuple& fields) {
       fields);
 }
 
-}  // namespace detail
+} // namespace detail
 
-template <class T>
-void print(std::ostream& os, const T& v) {
+template <class T> void print(std::ostream& os, const T& v) {
   if constexpr (Sum<T>) {
-    os << v;  // out of line
+    os << v; // out of line
   } else if constexpr (Product<T>) {
     os << T::name;
-    if constexpr (std::tuple_size_v<decltype(v.fields())> > 0) {
+    if constexpr (std::tuple_size_v < decltype(v.fields()) >> 0) {
       os << '(';
       detail::printFields(os, v.fields());
       os << ')';
@@ -93,38 +89,34 @@ void print(std::ostream& os, const T& v) {
   } else if constexpr (std::is_same_v<T, Word8>) {
     os << static_cast<unsigned>(v);
   } else {
-    os << v;  // Int, Integer, Rational, Bytes and the stream framework's own values
+    os << v; // Int, Integer, Rational, Bytes and the stream framework's own values
   }
 }
 
 namespace detail {
 
-template <class T>
-std::ostream& printSum(std::ostream& os, const T& v) {
+template <class T> std::ostream& printSum(std::ostream& os, const T& v) {
   visitConstructor<void>(v, [&os](const auto& alt) { print(os, alt); });
   return os;
 }
 
-}  // namespace detail
+} // namespace detail
 
 template <class T>
-  requires(Product<T> || Enum<T>)
-std::ostream& operator<<(std::ostream& os, const T& v) {
+requires(Product<T> || Enum<T>) std::ostream& operator<<(std::ostream& os, const T& v) {
   print(os, v);
   return os;
 }
 
-template <class T>
-std::ostream& operator<<(std::ostream& os, const NonEmpty<T>& v) {
+template <class T> std::ostream& operator<<(std::ostream& os, const NonEmpty<T>& v) {
   print(os, v);
   return os;
 }
 
-template <class T>
-std::string toString(const T& v) {
+template <class T> std::string toString(const T& v) {
   std::ostringstream os;
   print(os, v);
   return os.str();
 }
 
-}  // namespace platform::syntax
+} // namespace platform::syntax

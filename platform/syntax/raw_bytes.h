@@ -26,9 +26,7 @@ public:
   std::size_t size() const noexcept { return size_; }
   // The block itself, sharing the storage.
   platform::bytes::ByteString block() const noexcept { return storage_.slice(offset_, size_); }
-  std::span<const platform::bytes::Byte> span() const noexcept {
-    return storage_.span().subspan(offset_, size_);
-  }
+  std::span<const platform::bytes::Byte> span() const noexcept { return storage_.span().subspan(offset_, size_); }
 
   // Equal blocks hold the same bytes, wherever they lie.
   friend bool operator==(const Bytes& a, const Bytes& b) noexcept;
@@ -39,4 +37,4 @@ private:
   std::size_t size_ = 0;
 };
 
-}  // namespace platform::syntax
+} // namespace platform::syntax

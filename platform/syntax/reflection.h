@@ -25,8 +25,7 @@
 namespace platform::syntax {
 
 // Specialised for every field-less sum: `count` constructors named `names` in declaration order.
-template <class E>
-struct EnumInfo;
+template <class E> struct EnumInfo;
 
 template <class T>
 concept Product = requires(T& t, const T& c) {
@@ -39,7 +38,8 @@ template <class T>
 concept Sum = requires(const T& t) {
   typename T::Variant;
   { T::name } -> std::convertible_to<std::string_view>;
-  requires std::is_same_v<std::remove_cvref_t<decltype(t.value)>, typename T::Variant>;
+  requires std::is_same_v < std::remove_cvref_t<decltype(t.value)>,
+  typename T::Variant > ;
 };
 
 template <class T>
@@ -49,8 +49,7 @@ concept Enum = std::is_enum_v<T> && requires {
 };
 
 // Number of constructors of a sum, a field-less sum, or 1 for a product.
-template <class T>
-constexpr std::size_t constructorCount() {
+template <class T> constexpr std::size_t constructorCount() {
   if constexpr (Sum<T>) {
     return std::variant_size_v<typename T::Variant>;
   } else if constexpr (Enum<T>) {
@@ -63,58 +62,47 @@ constexpr std::size_t constructorCount() {
 
 namespace detail {
 
-template <class R, class V, class F, std::size_t... I>
-R visitWithTable(V& v, F& f, std::index_sequence<I...>) {
+template <class R, class V, class F, std::size_t... I> R visitWithTable(V& v, F& f, std::index_sequence<I...>) {
   using Entry = R (*)(V&, F&);
   static constexpr Entry table[] = {[](V& alt, F& fn) -> R { return fn(*std::get_if<I>(&alt)); }...};
   return table[v.index()](v, f);
 }
 
-}  // namespace detail
+} // namespace detail
 
 // Calls f with the constructor a sum holds (through a plain jump table: far cheaper to compile
 // than std::visit over the large sums). Every call of f must return R.
-template <class R, Sum T, class F>
-R visitConstructor(T& sum, F&& f) {
+template <class R, Sum T, class F> R visitConstructor(T& sum, F&& f) {
   return detail::visitWithTable<R>(sum.value, f, std::make_index_sequence<std::variant_size_v<typename T::Variant>>());
 }
-template <class R, Sum T, class F>
-R visitConstructor(const T& sum, F&& f) {
+template <class R, Sum T, class F> R visitConstructor(const T& sum, F&& f) {
   return detail::visitWithTable<R>(sum.value, f, std::make_index_sequence<std::variant_size_v<typename T::Variant>>());
 }
 
-template <Product T>
-bool operator==(const T& a, const T& b) {
-  return a.fields() == b.fields();
-}
+template <Product T> bool operator==(const T& a, const T& b) { return a.fields() == b.fields(); }
 
 namespace detail {
 
 // Equality of two sums: the same constructor with equal fields.
-template <class T>
-bool sumEquals(const T& a, const T& b) {
+template <class T> bool sumEquals(const T& a, const T& b) {
   if (a.value.index() != b.value.index()) return false;
-  return visitConstructor<bool>(a, [&b](const auto& x) {
-    return x == *std::get_if<std::remove_cvref_t<decltype(x)>>(&b.value);
-  });
+  return visitConstructor<bool>(
+      a, [&b](const auto& x) { return x == *std::get_if<std::remove_cvref_t<decltype(x)>>(&b.value); });
 }
 
 // The printed form of a sum (printing.h).
-template <class T>
-std::ostream& printSum(std::ostream& os, const T& v);
+template <class T> std::ostream& printSum(std::ostream& os, const T& v);
 
-}  // namespace detail
+} // namespace detail
 
-template <Enum E>
-constexpr std::string_view enumName(E e) {
+template <Enum E> constexpr std::string_view enumName(E e) {
   const auto i = static_cast<std::size_t>(e);
   return i < EnumInfo<E>::count ? EnumInfo<E>::names[i] : std::string_view("<out of range>");
 }
 
 namespace detail {
 
-template <class Alt, class Variant>
-struct IsAlternative;
+template <class Alt, class Variant> struct IsAlternative;
 template <class Alt, class... Ts>
 struct IsAlternative<Alt, std::variant<Ts...>> : std::bool_constant<(std::is_same_v<Alt, Ts> || ...)> {};
 
@@ -124,8 +112,7 @@ constexpr std::size_t countNames(std::string_view list) {
   return n;
 }
 
-template <std::size_t N>
-constexpr std::array<std::string_view, N> splitNames(std::string_view list) {
+template <std::size_t N> constexpr std::array<std::string_view, N> splitNames(std::string_view list) {
   std::array<std::string_view, N> names{};
   std::size_t k = 0;
   while (k < N) {
@@ -138,66 +125,64 @@ constexpr std::array<std::string_view, N> splitNames(std::string_view list) {
   return names;
 }
 
-}  // namespace detail
-}  // namespace platform::syntax
+} // namespace detail
+} // namespace platform::syntax
 
 // Inside a product or constructor struct: its name and its fields in declaration order.
-#define BINKIT_PRODUCT(Type, ...)                                     \
-  static constexpr std::string_view name = #Type;                     \
-  template <class BinkitSelf = void>                                  \
-  auto fields() { return std::tie(__VA_ARGS__); }                     \
-  template <class BinkitSelf = void>                                  \
-  auto fields() const { return std::tie(__VA_ARGS__); }
+#define BINKIT_PRODUCT(Type, ...)                                                                                      \
+  static constexpr std::string_view name = #Type;                                                                      \
+  template <class BinkitSelf = void> auto fields() { return std::tie(__VA_ARGS__); }                                   \
+  template <class BinkitSelf = void> auto fields() const { return std::tie(__VA_ARGS__); }
 
 // Inside a sum struct: its variant of constructors (declaration order) and implicit construction
 // from any constructor. Default construction holds constructor 0 with default fields.
 // Copy, move, destruction, equality and printing are defined once, out of line, in the library
 // (BINKIT_SUM_OUT_OF_LINE), so that no user of the types pays for instantiating them again.
-#define BINKIT_SUM(Type, ...)            \
-  BINKIT_SUM_MEMBERS(Type, __VA_ARGS__)  \
-  BINKIT_SUM_DECLARE_OUT_OF_LINE(Type)   \
+#define BINKIT_SUM(Type, ...)                                                                                          \
+  BINKIT_SUM_MEMBERS(Type, __VA_ARGS__)                                                                                \
+  BINKIT_SUM_DECLARE_OUT_OF_LINE(Type)                                                                                 \
   Type() = default;
 
 // As BINKIT_SUM, for a sum whose constructor 0 holds the type itself: default construction holds
 // the field-less constructor `DefaultIndex` instead, so that a default value is finite.
-#define BINKIT_SUM_DEFAULT(Type, DefaultIndex, ...) \
-  BINKIT_SUM_MEMBERS(Type, __VA_ARGS__)             \
-  BINKIT_SUM_DECLARE_OUT_OF_LINE(Type)              \
+#define BINKIT_SUM_DEFAULT(Type, DefaultIndex, ...)                                                                    \
+  BINKIT_SUM_MEMBERS(Type, __VA_ARGS__)                                                                                \
+  BINKIT_SUM_DECLARE_OUT_OF_LINE(Type)                                                                                 \
   Type() : value(std::in_place_index<DefaultIndex>) {}
 
 // As BINKIT_SUM with everything inline, for sum templates.
-#define BINKIT_SUM_INLINE(Type, ...)                                                             \
-  BINKIT_SUM_MEMBERS(Type, __VA_ARGS__)                                                          \
-  Type() = default;                                                                              \
-  friend bool operator==(const Type& a, const Type& b) { return ::platform::syntax::detail::sumEquals(a, b); } \
-  friend std::ostream& operator<<(std::ostream& os, const Type& v) { return ::platform::syntax::detail::printSum(os, v); }
+#define BINKIT_SUM_INLINE(Type, ...)                                                                                   \
+  BINKIT_SUM_MEMBERS(Type, __VA_ARGS__)                                                                                \
+  Type() = default;                                                                                                    \
+  friend bool operator==(const Type& a, const Type& b) { return ::platform::syntax::detail::sumEquals(a, b); }         \
+  friend std::ostream& operator<<(std::ostream& os, const Type& v) {                                                   \
+    return ::platform::syntax::detail::printSum(os, v);                                                                \
+  }
 
-#define BINKIT_SUM_MEMBERS(Type, ...)                                                       \
-  using Variant = std::variant<__VA_ARGS__>;                                                \
-  static constexpr std::string_view name = #Type;                                           \
-  Variant value;                                                                            \
-  template <class Alt>                                                                      \
-    requires ::platform::syntax::detail::IsAlternative<Alt, Variant>::value                 \
-  Type(Alt alt) : value(std::in_place_type<Alt>, std::move(alt)) {} /* NOLINT: implicit */ \
-  /* Holding a default constructor I, built in place (for readers). */                      \
-  template <std::size_t I>                                                                  \
-  explicit Type(std::in_place_index_t<I> at) : value(at) {}
+#define BINKIT_SUM_MEMBERS(Type, ...)                                                                                  \
+  using Variant = std::variant<__VA_ARGS__>;                                                                           \
+  static constexpr std::string_view name = #Type;                                                                      \
+  Variant value;                                                                                                       \
+  template <class Alt>                                                                                                 \
+  requires ::platform::syntax::detail::IsAlternative<Alt, Variant>::value Type(Alt alt)                                \
+      : value(std::in_place_type<Alt>, std::move(alt)) {} /* NOLINT: implicit */                                       \
+  /* Holding a default constructor I, built in place (for readers). */                                                 \
+  template <std::size_t I> explicit Type(std::in_place_index_t<I> at) : value(at) {}
 
-#define BINKIT_SUM_DECLARE_OUT_OF_LINE(Type)                            \
-  Type(const Type&);                                                    \
-  Type(Type&&) noexcept;                                                \
-  Type& operator=(const Type&);                                         \
-  Type& operator=(Type&&) noexcept;                                     \
-  ~Type();                                                              \
-  friend bool operator==(const Type& a, const Type& b);                 \
+#define BINKIT_SUM_DECLARE_OUT_OF_LINE(Type)                                                                           \
+  Type(const Type&);                                                                                                   \
+  Type(Type&&) noexcept;                                                                                               \
+  Type& operator=(const Type&);                                                                                        \
+  Type& operator=(Type&&) noexcept;                                                                                    \
+  ~Type();                                                                                                             \
+  friend bool operator==(const Type& a, const Type& b);                                                                \
   friend std::ostream& operator<<(std::ostream& os, const Type& v);
 
 // At namespace scope: a field-less sum and its EnumInfo.
-#define BINKIT_ENUM(Type, ...)                                                                   \
-  enum class Type : std::uint8_t { __VA_ARGS__ };                                                \
-  template <>                                                                                    \
-  struct EnumInfo<Type> {                                                                        \
-    static constexpr std::size_t count = ::platform::syntax::detail::countNames(#__VA_ARGS__);   \
-    static constexpr std::array<std::string_view, count> names =                                 \
-        ::platform::syntax::detail::splitNames<count>(#__VA_ARGS__);                             \
+#define BINKIT_ENUM(Type, ...)                                                                                         \
+  enum class Type : std::uint8_t { __VA_ARGS__ };                                                                      \
+  template <> struct EnumInfo<Type> {                                                                                  \
+    static constexpr std::size_t count = ::platform::syntax::detail::countNames(#__VA_ARGS__);                         \
+    static constexpr std::array<std::string_view, count> names =                                                       \
+        ::platform::syntax::detail::splitNames<count>(#__VA_ARGS__);                                                   \
   };

@@ -14,12 +14,12 @@
 
 namespace platform::syntax {
 
-using Int = std::int64_t;       // the machine integer (lossless for its 8-byte form)
+using Int = std::int64_t; // the machine integer (lossless for its 8-byte form)
 using Word8 = std::uint8_t;
-using Char = char32_t;          // one code point, 0 to 0x10FFFF
-using String = std::string;     // UTF-8
+using Char = char32_t;      // one code point, 0 to 0x10FFFF
+using String = std::string; // UTF-8
 using Integer = platform::bignum::Integer;
-using Rational = platform::bignum::Rational;  // held as given, no reduction
+using Rational = platform::bignum::Rational; // held as given, no reduction
 
 // The unit flag: a product without fields.
 struct Unit {
@@ -27,8 +27,7 @@ struct Unit {
 };
 
 // A list with at least one element.
-template <class T>
-class NonEmpty {
+template <class T> class NonEmpty {
 public:
   using value_type = T;
 
@@ -58,4 +57,4 @@ private:
   std::vector<T> items_;
 };
 
-}  // namespace platform::syntax
+} // namespace platform::syntax

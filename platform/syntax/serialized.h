@@ -15,4 +15,4 @@ struct Serialized {
   BINKIT_PRODUCT(Serialized, type, bytes)
 };
 
-}  // namespace platform::syntax
+} // namespace platform::syntax

@@ -113,4 +113,4 @@ struct Loc {
   BINKIT_PRODUCT(Loc, f0, f1, f2, f3, f4)
 };
 
-}  // namespace platform::syntax
+} // namespace platform::syntax

@@ -15,23 +15,18 @@ namespace platform::syntax {
 struct Type;
 
 // A type-variable binder over its flag (Unit or Specificity).
-template <class Flag>
-struct TyVarBndr_0 {
+template <class Flag> struct TyVarBndr_0 {
   Name f0;
   Flag f1{};
   BINKIT_PRODUCT(TyVarBndr_0, f0, f1)
 };
-template <class Flag>
-struct TyVarBndr_1 {
+template <class Flag> struct TyVarBndr_1 {
   Name f0;
   Flag f1{};
   Box<Type> f2;
   BINKIT_PRODUCT(TyVarBndr_1, f0, f1, f2)
 };
-template <class Flag>
-struct TyVarBndr {
-  BINKIT_SUM_INLINE(TyVarBndr, TyVarBndr_0<Flag>, TyVarBndr_1<Flag>)
-};
+template <class Flag> struct TyVarBndr { BINKIT_SUM_INLINE(TyVarBndr, TyVarBndr_0<Flag>, TyVarBndr_1<Flag>) };
 
 struct Type_0 {
   std::vector<TyVarBndr<Specificity>> f0;
@@ -152,7 +147,9 @@ struct Type_27 {
   BINKIT_PRODUCT(Type_27, f0, f1)
 };
 struct Type {
-  BINKIT_SUM_DEFAULT(Type, 16, Type_0, Type_1, Type_2, Type_3, Type_4, Type_5, Type_6, Type_7, Type_8, Type_9, Type_10, Type_11, Type_12, Type_13, Type_14, Type_15, Type_16, Type_17, Type_18, Type_19, Type_20, Type_21, Type_22, Type_23, Type_24, Type_25, Type_26, Type_27)
+  BINKIT_SUM_DEFAULT(Type, 16, Type_0, Type_1, Type_2, Type_3, Type_4, Type_5, Type_6, Type_7, Type_8, Type_9, Type_10,
+                     Type_11, Type_12, Type_13, Type_14, Type_15, Type_16, Type_17, Type_18, Type_19, Type_20, Type_21,
+                     Type_22, Type_23, Type_24, Type_25, Type_26, Type_27)
 };
 
 struct FamilyResultSig;
@@ -207,4 +204,4 @@ struct DocLoc {
   BINKIT_SUM(DocLoc, DocLoc_0, DocLoc_1, DocLoc_2, DocLoc_3)
 };
 
-}  // namespace platform::syntax
+} // namespace platform::syntax

@@ -17,57 +17,52 @@
 
 namespace platform::syntax::detail {
 
-template <class V, std::size_t... I>
-V copyVariant(const V& v, std::index_sequence<I...>) {
+template <class V, std::size_t... I> V copyVariant(const V& v, std::index_sequence<I...>) {
   using Entry = V (*)(const V&);
   static constexpr Entry table[] = {
       [](const V& src) -> V { return V(std::in_place_index<I>, *std::get_if<I>(&src)); }...};
   return table[v.index()](v);
 }
 
-template <class V, std::size_t... I>
-V moveVariant(V& v, std::index_sequence<I...>) noexcept {
+template <class V, std::size_t... I> V moveVariant(V& v, std::index_sequence<I...>) noexcept {
   using Entry = V (*)(V&);
   static constexpr Entry table[] = {
       [](V& src) -> V { return V(std::in_place_index<I>, std::move(*std::get_if<I>(&src))); }...};
   return table[v.index()](v);
 }
 
-template <class V>
-V copyVariant(const V& v) {
+template <class V> V copyVariant(const V& v) {
   return copyVariant(v, std::make_index_sequence<std::variant_size_v<V>>());
 }
 
-template <class V>
-V moveVariant(V& v) noexcept {
+template <class V> V moveVariant(V& v) noexcept {
   return moveVariant(v, std::make_index_sequence<std::variant_size_v<V>>());
 }
 
 // Every constructor of every sum moves without throwing, so replacing in place is safe.
-template <class V>
-void moveAssignVariant(V& target, V& source) noexcept {
+template <class V> void moveAssignVariant(V& target, V& source) noexcept {
   if (&target == &source) return;
   std::destroy_at(&target);
   ::new (static_cast<void*>(&target)) V(moveVariant(source));
 }
 
-}  // namespace platform::syntax::detail
+} // namespace platform::syntax::detail
 
 // At namespace scope in a library source: the out-of-line members of a sum.
-#define BINKIT_SUM_OUT_OF_LINE(Type)                                                 \
-  Type::Type(const Type& other) : value(::platform::syntax::detail::copyVariant(other.value)) {} \
-  Type::Type(Type&& other) noexcept : value(::platform::syntax::detail::moveVariant(other.value)) {} \
-  Type& Type::operator=(const Type& other) {                                             \
-    if (this != &other) {                                                                \
-      Type copy(other);                                                                  \
-      ::platform::syntax::detail::moveAssignVariant(value, copy.value);                  \
-    }                                                                                    \
-    return *this;                                                                        \
-  }                                                                                      \
-  Type& Type::operator=(Type&& other) noexcept {                                         \
-    ::platform::syntax::detail::moveAssignVariant(value, other.value);                   \
-    return *this;                                                                        \
-  }                                                                                      \
-  Type::~Type() = default;                                                               \
-  bool operator==(const Type& a, const Type& b) { return ::platform::syntax::detail::sumEquals(a, b); } \
+#define BINKIT_SUM_OUT_OF_LINE(Type)                                                                                   \
+  Type::Type(const Type& other) : value(::platform::syntax::detail::copyVariant(other.value)) {}                       \
+  Type::Type(Type&& other) noexcept : value(::platform::syntax::detail::moveVariant(other.value)) {}                   \
+  Type& Type::operator=(const Type& other) {                                                                           \
+    if (this != &other) {                                                                                              \
+      Type copy(other);                                                                                                \
+      ::platform::syntax::detail::moveAssignVariant(value, copy.value);                                                \
+    }                                                                                                                  \
+    return *this;                                                                                                      \
+  }                                                                                                                    \
+  Type& Type::operator=(Type&& other) noexcept {                                                                       \
+    ::platform::syntax::detail::moveAssignVariant(value, other.value);                                                 \
+    return *this;                                                                                                      \
+  }                                                                                                                    \
+  Type::~Type() = default;                                                                                             \
+  bool operator==(const Type& a, const Type& b) { return ::platform::syntax::detail::sumEquals(a, b); }                \
   std::ostream& operator<<(std::ostream& os, const Type& v) { return ::platform::syntax::detail::printSum(os, v); }

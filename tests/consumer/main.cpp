@@ -5,8 +5,8 @@
 #include "platform/bytes/bytes.h"
 
 int main() {
-  const auto bytes = platform::bytes::toLazyByteString(platform::bytes::primFixed(fixedprims::word32BE, 0x11223344))
-                         .toStrict();
+  const auto bytes =
+      platform::bytes::toLazyByteString(platform::bytes::primFixed(fixedprims::word32BE, 0x11223344)).toStrict();
   const bool ok = bytes == platform::bytes::ByteString{0x11, 0x22, 0x33, 0x44};
   std::puts(ok ? "consumer: ok" : "consumer: wrong bytes");
   return ok ? 0 : 1;

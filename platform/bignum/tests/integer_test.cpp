@@ -34,7 +34,7 @@ TEST(IntegerTest, CopyAndMoveKeepValues) {
   EXPECT_NE(a, b);
   Integer c = std::move(b);
   EXPECT_EQ(c, kHuge + 1);
-  b = c;  // a moved-from value is assignable
+  b = c; // a moved-from value is assignable
   EXPECT_EQ(b, c);
   a = std::move(c);
   EXPECT_EQ(a, kHuge + 1);
@@ -49,11 +49,9 @@ TEST(IntegerTest, CheckedConversionsAtTheBounds) {
   const Integer i64min(std::numeric_limits<std::int64_t>::min());
   const Integer i64max(std::numeric_limits<std::int64_t>::max());
   const Case cases[] = {
-      {Integer(0), true, true},       {Integer(-1), true, false},
-      {i64max, true, true},           {i64max + 1, false, true},
-      {i64min, true, false},          {i64min - 1, false, false},
-      {kTwo64 - 1, false, true},      {kTwo64, false, false},
-      {-kTwo64, false, false},        {kHuge, false, false},
+      {Integer(0), true, true}, {Integer(-1), true, false}, {i64max, true, true},      {i64max + 1, false, true},
+      {i64min, true, false},    {i64min - 1, false, false}, {kTwo64 - 1, false, true}, {kTwo64, false, false},
+      {-kTwo64, false, false},  {kHuge, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value.toString());
@@ -109,7 +107,7 @@ TEST(IntegerTest, ArithmeticMatchesMachineArithmeticAndBeyond) {
     EXPECT_EQ(~Integer(a), Integer(~a));
     for (unsigned s : {0u, 1u, 5u, 20u}) {
       EXPECT_EQ(Integer(a) << s, Integer(a * (std::int64_t{1} << s)));
-      EXPECT_EQ(Integer(a) >> s, Integer(a >> s));  // arithmetic shift
+      EXPECT_EQ(Integer(a) >> s, Integer(a >> s)); // arithmetic shift
     }
   }
   EXPECT_EQ((kTwo64 * kTwo64).toString(), "340282366920938463463374607431768211456");
@@ -151,5 +149,5 @@ TEST(IntegerTest, DecimalTextRoundTripsAndRejectsJunk) {
   EXPECT_EQ(os.str(), "-123456789012345678901234567890123456789");
 }
 
-}  // namespace
-}  // namespace platform::bignum
+} // namespace
+} // namespace platform::bignum

@@ -28,8 +28,7 @@ TEST(RationalTest, ValueUsesReduceOrRejectZeroDenominator) {
   EXPECT_DOUBLE_EQ(Rational(Integer(3), Integer(4)).toDouble(), 0.75);
   const Rational zero(Integer(1), Integer(0));
   EXPECT_TRUE(zero.hasZeroDenominator());
-  for (auto use : {+[](const Rational& r) { (void)r.toDouble(); },
-                   +[](const Rational& r) { (void)r.reduced(); }}) {
+  for (auto use : {+[](const Rational& r) { (void)r.toDouble(); }, +[](const Rational& r) { (void)r.reduced(); }}) {
     try {
       use(zero);
       ADD_FAILURE() << "expected a zero-denominator error";
@@ -45,5 +44,5 @@ TEST(RationalTest, PrintsEvenWithZeroDenominator) {
   EXPECT_EQ(os.str(), "-3 % 0 1 % 2");
 }
 
-}  // namespace
-}  // namespace platform::bignum
+} // namespace
+} // namespace platform::bignum

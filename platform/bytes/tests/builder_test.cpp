@@ -67,8 +67,8 @@ TEST(Builder, BytesDoNotDependOnTheBufferSchedule) {
   const Builder builder = sampleBuilder();
   const LazyByteString reference = toLazyByteString(builder);
   EXPECT_EQ(reference.size(), 1u + 400 + 8 + 300 + 2);
-  const std::vector<std::vector<std::size_t>> schedules = {
-      {1}, {2}, {3}, {7}, {8}, {9}, {1, 8}, {5, 1, 13}, {4096}, {0, 1}};
+  const std::vector<std::vector<std::size_t>> schedules = {{1}, {2},    {3},        {7},    {8},
+                                                           {9}, {1, 8}, {5, 1, 13}, {4096}, {0, 1}};
   for (const auto& schedule : schedules) {
     const ScheduledRun run = runScheduled(schedule, builder);
     EXPECT_EQ(run.bytes, reference) << "schedule starting " << schedule.front();
@@ -77,8 +77,8 @@ TEST(Builder, BytesDoNotDependOnTheBufferSchedule) {
 }
 
 TEST(Builder, RequestsNameTheWidthAndThePosition) {
-  const Builder builder = primFixed(fixedprims::word8, 1) + primFixed(fixedprims::word64BE, 2) +
-                          primFixed(fixedprims::word32LE, 3);
+  const Builder builder =
+      primFixed(fixedprims::word8, 1) + primFixed(fixedprims::word64BE, 2) + primFixed(fixedprims::word32LE, 3);
   const ScheduledRun run = runScheduled({1}, builder);
   const std::vector<BufferRequest> expected = {{8, 1}, {4, 9}};
   EXPECT_EQ(run.requests, expected);

@@ -15,8 +15,8 @@ using namespace platform::bytes;
 namespace base = platform::base;
 
 std::filesystem::path tempFile(const char* name) {
-  return std::filesystem::temp_directory_path() / (std::string("binkit_bytes_") + name + "_" +
-                                                    std::to_string(::getpid()));
+  return std::filesystem::temp_directory_path() /
+         (std::string("binkit_bytes_") + name + "_" + std::to_string(::getpid()));
 }
 
 std::vector<char> slurp(const std::filesystem::path& path) {
@@ -45,9 +45,9 @@ TEST(FileOutput, AnExceptionLeavesTheFullChunksWritten) {
   std::vector<Byte> big(3 * defaultChunkSize, 0x42);
   const Builder builder = byteStringBuilder(ByteString(std::span<const Byte>(big))) +
                           Builder([](BufferWriter&) { throw std::runtime_error("boom"); });
-  EXPECT_THROW(base::withBinaryFile(path, base::FileMode::Write,
-                                    [&](base::BinaryFile& file) { writeToFile(file, builder); }),
-               std::runtime_error);
+  EXPECT_THROW(
+      base::withBinaryFile(path, base::FileMode::Write, [&](base::BinaryFile& file) { writeToFile(file, builder); }),
+      std::runtime_error);
   const auto got = slurp(path);
   EXPECT_GE(got.size(), 2 * defaultChunkSize);
   EXPECT_LE(got.size(), big.size());

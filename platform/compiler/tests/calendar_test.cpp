@@ -11,12 +11,11 @@ using bignum::Integer;
 using bignum::Rational;
 
 TEST(DiffTime, ConvertsFractionsOfSecondsBothWays) {
-  struct Case { Integer num, den, picoseconds; };
+  struct Case {
+    Integer num, den, picoseconds;
+  };
   const Case cases[] = {
-      {3, 2, 1'500'000'000'000LL},
-      {-1, 4, -250'000'000'000LL},
-      {6, 4, 1'500'000'000'000LL},
-      {0, 7, 0},
+      {3, 2, 1'500'000'000'000LL}, {-1, 4, -250'000'000'000LL}, {6, 4, 1'500'000'000'000LL}, {0, 7, 0},
       {1, 3, 333'333'333'333LL},   // rounded down
       {-1, 3, -333'333'333'334LL}, // rounded down, towards minus infinity
   };

@@ -71,7 +71,9 @@ TEST(FastString, WrappersOrderByKeyOrByText) {
 }
 
 TEST(Name, HandsBackWhatWasWrappedAndNothingElse) {
-  struct Mine { int id; };
+  struct Mine {
+    int id;
+  };
   Name n(Mine{42});
   ASSERT_NE(n.as<Mine>(), nullptr);
   EXPECT_EQ(n.as<Mine>()->id, 42);

@@ -33,7 +33,8 @@ inline LazyByteString chunked(const std::vector<Byte>& bytes, const std::vector<
 inline std::vector<std::pair<std::string, LazyByteString>> everySplit(const std::vector<Byte>& bytes) {
   std::vector<std::pair<std::string, LazyByteString>> out;
   out.emplace_back("whole", chunked(bytes, {}));
-  for (std::size_t cut = 1; cut < bytes.size(); ++cut) out.emplace_back("cut at " + std::to_string(cut), chunked(bytes, {cut}));
+  for (std::size_t cut = 1; cut < bytes.size(); ++cut)
+    out.emplace_back("cut at " + std::to_string(cut), chunked(bytes, {cut}));
   std::vector<std::size_t> each;
   for (std::size_t cut = 1; cut < bytes.size(); ++cut) each.push_back(cut);
   out.emplace_back("one byte per chunk", chunked(bytes, each));
@@ -60,9 +61,8 @@ inline std::vector<Byte> count8(std::int64_t n) {
 // The encoding of `value` through Codec<T>, with the writer given buffers of 1, 2 and 3 bytes in
 // turn, so that every ensure meets a full buffer somewhere.
 template <class T> std::vector<Byte> encodeTiny(const T& value) {
-  auto run = platform::bytes::runScheduled({1, 2, 3}, [&](platform::bytes::BufferWriter& w) {
-    platform::stream::Codec<T>::write(w, value);
-  });
+  auto run = platform::bytes::runScheduled(
+      {1, 2, 3}, [&](platform::bytes::BufferWriter& w) { platform::stream::Codec<T>::write(w, value); });
   return toVector(run.bytes);
 }
 
@@ -86,8 +86,7 @@ template <class T> void expectDecodes(const std::vector<Byte>& bytes, const T& e
 
 // Decoding `bytes` fails with `message` at `offset`, with the input from there on as remaining
 // input, however the input is broken.
-template <class T>
-void expectFails(const std::vector<Byte>& bytes, std::int64_t offset, std::string_view message) {
+template <class T> void expectFails(const std::vector<Byte>& bytes, std::int64_t offset, std::string_view message) {
   for (const auto& [how, lazy] : everySplit(bytes)) {
     auto result = platform::stream::runGetOrFail(platform::stream::binaryOf<T>(), lazy);
     ASSERT_EQ(result.index(), 0u) << how;

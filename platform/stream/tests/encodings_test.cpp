@@ -73,17 +73,17 @@ TEST(Encodings, CharIsUtf8WithSurrogatesAccepted) {
   });
   checkFailures<char32_t>({
       {{}, 0, msg::endOfInput},
-      {{0x80}, 0, msg::invalidChar},                    // continuation byte as lead
-      {{0xC0, 0x80}, 0, msg::invalidChar},              // overlong two-byte form
+      {{0x80}, 0, msg::invalidChar},       // continuation byte as lead
+      {{0xC0, 0x80}, 0, msg::invalidChar}, // overlong two-byte form
       {{0xC1, 0xBF}, 0, msg::invalidChar},
-      {{0xE0, 0x9F, 0xBF}, 0, msg::invalidChar},        // overlong three-byte form
-      {{0xF0, 0x8F, 0xBF, 0xBF}, 0, msg::invalidChar},  // overlong four-byte form
-      {{0xF4, 0x90, 0x80, 0x80}, 0, msg::invalidChar},  // above U+10FFFF
+      {{0xE0, 0x9F, 0xBF}, 0, msg::invalidChar},       // overlong three-byte form
+      {{0xF0, 0x8F, 0xBF, 0xBF}, 0, msg::invalidChar}, // overlong four-byte form
+      {{0xF4, 0x90, 0x80, 0x80}, 0, msg::invalidChar}, // above U+10FFFF
       {{0xF5, 0x80, 0x80, 0x80}, 0, msg::invalidChar},
       {{0xFF}, 0, msg::invalidChar},
-      {{0xC3, 0x41}, 0, msg::invalidChar},              // bad continuation byte
+      {{0xC3, 0x41}, 0, msg::invalidChar}, // bad continuation byte
       {{0xE2, 0x82, 0x41}, 0, msg::invalidChar},
-      {{0xE2, 0x82}, 0, msg::endOfInput},               // input ends inside the character
+      {{0xE2, 0x82}, 0, msg::endOfInput}, // input ends inside the character
       {{0xF0, 0x9F, 0x98}, 0, msg::endOfInput},
   });
 }
@@ -97,10 +97,12 @@ TEST(Encodings, StringIsCharacterCountThenUtf8) {
   checkTable<std::string>({
       {"", count8(0)},
       {"abc", concat(count8(3), {'a', 'b', 'c'})},
-      {"h\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", concat(count8(4), {'h', 0xC3, 0xA9, 0xE2, 0x82, 0xAC, 0xF0, 0x9F, 0x98, 0x80})},
+      {"h\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80",
+       concat(count8(4), {'h', 0xC3, 0xA9, 0xE2, 0x82, 0xAC, 0xF0, 0x9F, 0x98, 0x80})},
       {"\xED\xA0\x80z", concat(count8(2), {0xED, 0xA0, 0x80, 'z'})},
       {std::string("a\0b", 3), concat(count8(3), {'a', 0, 'b'})},
-      {"0123456789abcdefghij", concat(count8(20), Bytes(std::begin("0123456789abcdefghij"), std::end("0123456789abcdefghij") - 1))},
+      {"0123456789abcdefghij",
+       concat(count8(20), Bytes(std::begin("0123456789abcdefghij"), std::end("0123456789abcdefghij") - 1))},
   });
   checkFailures<std::string>({
       {{0, 0, 0}, 0, msg::endOfInput},
@@ -115,8 +117,8 @@ TEST(Encodings, StringIsCharacterCountThenUtf8) {
 TEST(Encodings, StringPutRejectsIllFormedText) {
   for (const std::string& bad : {std::string("\xC0\x80"), std::string("a\xE2\x82"), std::string("\xF4\x90\x80\x80"),
                                  std::string("\x80"), std::string("\xFF"), std::string("abcdefgh\xC3(")}) {
-    EXPECT_THROW(encodeWhole(bad), std::invalid_argument) << platform::bytes::toHex(
-        std::span<const Byte>(reinterpret_cast<const Byte*>(bad.data()), bad.size()));
+    EXPECT_THROW(encodeWhole(bad), std::invalid_argument)
+        << platform::bytes::toHex(std::span<const Byte>(reinterpret_cast<const Byte*>(bad.data()), bad.size()));
   }
 }
 
@@ -178,7 +180,8 @@ TEST(Encodings, ListsAreCountThenElements) {
   checkTable<std::vector<bool>>({{{true, false, true}, concat(count8(3), {1, 0, 1})}});
   checkTable<std::vector<std::uint8_t>>({{{7, 8, 9}, concat(count8(3), {7, 8, 9})}});
   checkTable<std::vector<std::string>>({{{"a", ""}, concat(concat(count8(2), concat(count8(1), {'a'})), count8(0))}});
-  checkTable<std::vector<std::vector<std::uint8_t>>>({{{{}, {5}}, concat(concat(count8(2), count8(0)), concat(count8(1), {5}))}});
+  checkTable<std::vector<std::vector<std::uint8_t>>>(
+      {{{{}, {5}}, concat(concat(count8(2), count8(0)), concat(count8(1), {5}))}});
   checkTable<std::vector<char32_t>>({{{U'a', 0xE9}, concat(count8(2), {'a', 0xC3, 0xA9})}});
   checkFailures<std::vector<std::int64_t>>({
       {count8(-1), 0, msg::negativeCount},
@@ -199,7 +202,8 @@ TEST(Encodings, LongListsAcrossOddChunks) {
     ints[i] = static_cast<std::int64_t>(i * 0x9E3779B97F4A7C15ULL);
     bytes[i] = static_cast<std::uint8_t>(i * 7);
   }
-  for (std::size_t i = 0; i < strings.size(); ++i) strings[i] = std::string(i % 23, static_cast<char>('a' + i % 26)) + (i % 5 ? "" : "\xE2\x82\xAC");
+  for (std::size_t i = 0; i < strings.size(); ++i)
+    strings[i] = std::string(i % 23, static_cast<char>('a' + i % 26)) + (i % 5 ? "" : "\xE2\x82\xAC");
   auto check = [](const auto& value) {
     using T = std::remove_cvref_t<decltype(value)>;
     const Bytes encoded = encodeWhole(value);
@@ -218,14 +222,16 @@ TEST(Encodings, LongListsAcrossOddChunks) {
 
 TEST(Encodings, MaybeIsZeroOrOneThenTheValue) {
   checkTable<std::optional<std::int64_t>>({{std::nullopt, {0}}, {5, concat({1}, count8(5))}});
-  checkTable<std::optional<std::optional<bool>>>({{std::optional<bool>(), {1, 0}}, {std::optional<bool>(true), {1, 1, 1}}});
+  checkTable<std::optional<std::optional<bool>>>(
+      {{std::optional<bool>(), {1, 0}}, {std::optional<bool>(true), {1, 1, 1}}});
   checkFailures<std::optional<std::int64_t>>(
       {{{2}, 0, msg::invalidTag}, {{}, 0, msg::endOfInput}, {{1, 0, 0}, 1, msg::endOfInput}});
 }
 
 TEST(Encodings, PairsAndTuplesAreComponentsInOrder) {
   checkTable<std::pair<std::int64_t, bool>>({{{-2, true}, concat(count8(-2), {1})}});
-  checkTable<std::tuple<std::uint8_t, std::string, bool>>({{{9, "x", false}, concat(concat({9}, count8(1)), {'x', 0})}});
+  checkTable<std::tuple<std::uint8_t, std::string, bool>>(
+      {{{9, "x", false}, concat(concat({9}, count8(1)), {'x', 0})}});
   checkTable<std::tuple<bool>>({{{true}, {1}}});
   checkFailures<std::pair<bool, bool>>({{{1, 3}, 1, msg::invalidBool}, {{1}, 1, msg::endOfInput}});
 }
@@ -241,19 +247,21 @@ TEST(Encodings, ByteStringIsLengthThenBytes) {
 
 TEST(Encodings, TypeRepReadsBackWhatItWrites) {
   const TypeRep intRep{"core", "Numbers", "Int", {}};
-  const Bytes intBytes = concat(concat(concat(concat(count8(4), {'c', 'o', 'r', 'e'}), concat(count8(7), {'N', 'u', 'm', 'b', 'e', 'r', 's'})),
-                                       concat(count8(3), {'I', 'n', 't'})),
-                                count8(0));
+  const Bytes intBytes = concat(
+      concat(concat(concat(count8(4), {'c', 'o', 'r', 'e'}), concat(count8(7), {'N', 'u', 'm', 'b', 'e', 'r', 's'})),
+             concat(count8(3), {'I', 'n', 't'})),
+      count8(0));
   checkTable<TypeRep>({
       {intRep, intBytes},
-      {TypeRep{"", "", "", {intRep, intRep}}, concat(concat(concat(concat(count8(0), count8(0)), count8(0)), count8(2)), concat(intBytes, intBytes))},
+      {TypeRep{"", "", "", {intRep, intRep}},
+       concat(concat(concat(concat(count8(0), count8(0)), count8(0)), count8(2)), concat(intBytes, intBytes))},
   });
   checkFailures<TypeRep>({{concat(count8(0), count8(0)), 16, msg::endOfInput}});
 }
 
 TEST(Encodings, TagIsOneByteBelowTheConstructorCount) {
-  const auto encoded = toVector(platform::bytes::toLazyByteString(
-      platform::bytes::Builder([](BufferWriter& w) { writeTag(w, 31); })));
+  const auto encoded =
+      toVector(platform::bytes::toLazyByteString(platform::bytes::Builder([](BufferWriter& w) { writeTag(w, 31); })));
   EXPECT_EQ(encoded, Bytes{0x1F});
   for (const auto& [how, lazy] : everySplit({0x1F, 0x20})) {
     Reader r(lazy);

@@ -71,7 +71,8 @@ template <class T> void expectBounded(std::int64_t count) {
   for (bool unsized : {false, true}) {
     // The limit leaves room for the runner's own small objects and the bounded up-front
     // reservation of an unsized source, but not for anything the count would size.
-    EXPECT_LT(largestAllocationDecoding<T>(bytes, unsized), 128u * 1024) << "count " << count << (unsized ? " unsized" : "");
+    EXPECT_LT(largestAllocationDecoding<T>(bytes, unsized), 128u * 1024)
+        << "count " << count << (unsized ? " unsized" : "");
   }
 }
 

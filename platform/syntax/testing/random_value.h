@@ -37,9 +37,9 @@ namespace platform::syntax::testing {
 enum class RandomProfile { edgeCases, typical };
 
 struct RandomOptions {
-  std::size_t maxListLength = 3;  // lists and non-empty lists get at most this many elements
-  bool surrogates = true;         // lone surrogate code points in Char and String values
-  bool zeroDenominators = false;  // Rationals with a zero denominator
+  std::size_t maxListLength = 3; // lists and non-empty lists get at most this many elements
+  bool surrogates = true;        // lone surrogate code points in Char and String values
+  bool zeroDenominators = false; // Rationals with a zero denominator
   // Rationals in lowest terms with a positive denominator (a zero denominator, when asked for,
   // stays as it is: such a ratio has no lowest terms).
   bool reducedFractions = false;
@@ -78,8 +78,7 @@ private:
 class RandomValueGenerator;
 
 // Specialise with `static T make(RandomValueGenerator&)` for a leaf type the generator does not know.
-template <class T>
-struct RandomLeaf;
+template <class T> struct RandomLeaf;
 
 namespace detail {
 
@@ -89,23 +88,19 @@ inline constexpr int kUnbounded = 1 << 20;
 // by treating a type under computation as unreachable; lists and options can always be empty.
 class MinimumDepth {
 public:
-  template <class T>
-  int of() {
-    return probe<T>().depth;
-  }
+  template <class T> int of() { return probe<T>().depth; }
 
 private:
   static constexpr std::size_t kClean = SIZE_MAX;
   struct Probe {
     int depth;
-    std::size_t dependsOn;  // lowest position on the stack this result relied on, or kClean
+    std::size_t dependsOn; // lowest position on the stack this result relied on, or kClean
   };
   static Probe worst(Probe a, Probe b) { return {std::max(a.depth, b.depth), std::min(a.dependsOn, b.dependsOn)}; }
 
-  template <class T>
-  Probe probe() {
-    using syntax::detail::IsBox, syntax::detail::IsNonEmpty, syntax::detail::IsVector,
-        syntax::detail::IsOptional, syntax::detail::IsTuple;
+  template <class T> Probe probe() {
+    using syntax::detail::IsBox, syntax::detail::IsNonEmpty, syntax::detail::IsVector, syntax::detail::IsOptional,
+        syntax::detail::IsTuple;
     if constexpr (Sum<T> || Product<T>) {
       return probeNamed<T>();
     } else if constexpr (Enum<T>) {
@@ -121,28 +116,24 @@ private:
     }
   }
 
-  template <class Tuple>
-  Probe probeAll() {
+  template <class Tuple> Probe probeAll() {
     return probeEach<Tuple>(std::make_index_sequence<std::tuple_size_v<Tuple>>());
   }
-  template <class Tuple, std::size_t... I>
-  Probe probeEach(std::index_sequence<I...>) {
+  template <class Tuple, std::size_t... I> Probe probeEach(std::index_sequence<I...>) {
     Probe r{0, kClean};
     ((r = worst(r, probe<std::tuple_element_t<I, Tuple>>())), ...);
     return r;
   }
 
   // The shallowest constructor of a sum.
-  template <class Variant, std::size_t... I>
-  Probe probeShallowest(std::index_sequence<I...>) {
+  template <class Variant, std::size_t... I> Probe probeShallowest(std::index_sequence<I...>) {
     Probe best{kUnbounded, kClean};
     ((best = shallower(best, probe<std::variant_alternative_t<I, Variant>>())), ...);
     return best;
   }
   static Probe shallower(Probe a, Probe b) { return {std::min(a.depth, b.depth), std::min(a.dependsOn, b.dependsOn)}; }
 
-  template <class T>
-  Probe probeNamed() {
+  template <class T> Probe probeNamed() {
     const std::type_index key(typeid(T));
     for (const auto& [type, depth] : done_) {
       if (type == key) return {depth, kClean};
@@ -173,18 +164,16 @@ private:
   std::vector<std::type_index> stack_;
 };
 
-}  // namespace detail
+} // namespace detail
 
 // The least depth a value of T can have (a constant, computed once per type).
-template <class T>
-int minimumDepth() {
+template <class T> int minimumDepth() {
   static const int depth = detail::MinimumDepth{}.of<T>();
   return depth;
 }
 
 // The depth of a value, by the measure above.
-template <class T>
-int valueDepth(const T& v) {
+template <class T> int valueDepth(const T& v) {
   using detail::kUnbounded;
   if constexpr (Sum<T>) {
     return visitConstructor<int>(v, [](const auto& alt) { return valueDepth(alt); });
@@ -213,19 +202,15 @@ public:
       : source_(seed), maxDepth_(maxDepth), options_(options) {}
 
   // The next value of T; the sequence of values is fixed by the seed.
-  template <class T>
-  T next() {
-    return make<T>(std::max(maxDepth_, minimumDepth<T>()));
-  }
+  template <class T> T next() { return make<T>(std::max(maxDepth_, minimumDepth<T>())); }
 
   RandomSource& source() noexcept { return source_; }
   const RandomOptions& options() const noexcept { return options_; }
 
   // A value of T whose depth is at most `budget` (which must be at least minimumDepth<T>()).
-  template <class T>
-  T make(int budget) {
-    using syntax::detail::IsBox, syntax::detail::IsNonEmpty, syntax::detail::IsVector,
-        syntax::detail::IsOptional, syntax::detail::IsTuple;
+  template <class T> T make(int budget) {
+    using syntax::detail::IsBox, syntax::detail::IsNonEmpty, syntax::detail::IsVector, syntax::detail::IsOptional,
+        syntax::detail::IsTuple;
     if constexpr (Sum<T>) {
       return makeSum<T>(budget, std::make_index_sequence<std::variant_size_v<typename T::Variant>>());
     } else if constexpr (Product<T> && std::is_aggregate_v<T>) {
@@ -233,7 +218,8 @@ public:
       using Fields = syntax::detail::FieldTypes<T>;
       return [&]<std::size_t... I>(std::index_sequence<I...>) {
         return T{make<std::tuple_element_t<I, Fields>>(budget - 1)...};
-      }(std::make_index_sequence<std::tuple_size_v<Fields>>());
+      }
+      (std::make_index_sequence<std::tuple_size_v<Fields>>());
     } else if constexpr (Product<T>) {
       T v;
       std::apply([&](auto&... f) { ((f = make<std::remove_cvref_t<decltype(f)>>(budget - 1)), ...); }, v.fields());
@@ -264,8 +250,9 @@ public:
       return make<E>(budget);
     } else if constexpr (IsTuple<T>::value) {
       return [&]<std::size_t... I>(std::index_sequence<I...>) {
-        return T{make<std::tuple_element_t<I, T>>(budget)...};  // braces: left to right
-      }(std::make_index_sequence<std::tuple_size_v<T>>());
+        return T{make<std::tuple_element_t<I, T>>(budget)...}; // braces: left to right
+      }
+      (std::make_index_sequence<std::tuple_size_v<T>>());
     } else if constexpr (std::is_same_v<T, bool>) {
       return source_.below(2) == 1;
     } else if constexpr (std::is_same_v<T, Word8>) {
@@ -293,12 +280,9 @@ public:
     if (typical()) return static_cast<Int>(source_.below(100));
     static constexpr Int edges[] = {0, -1, 1, INT32_MIN, INT32_MAX, INT64_MIN, INT64_MAX};
     switch (source_.below(4)) {
-      case 0:
-        return edges[source_.below(std::size(edges))];
-      case 1:
-        return static_cast<Int>(source_.next());
-      default:
-        return static_cast<Int>(source_.below(2001)) - 1000;
+    case 0: return edges[source_.below(std::size(edges))];
+    case 1: return static_cast<Int>(source_.next());
+    default: return static_cast<Int>(source_.below(2001)) - 1000;
     }
   }
 
@@ -306,18 +290,12 @@ public:
     if (typical()) return static_cast<Char>(U'a' + source_.below(26));
     static constexpr Char edges[] = {0, 0x7F, 0x80, 0x7FF, 0x800, 0xFFFF, 0x10000, 0x10FFFF};
     switch (source_.below(10)) {
-      case 0:
-        return edges[source_.below(std::size(edges))];
-      case 1:
-        return static_cast<Char>(0x80 + source_.below(0x800 - 0x80));
-      case 2:
-        return static_cast<Char>(0x800 + source_.below(0xD800 - 0x800));
-      case 3:
-        return options_.surrogates ? static_cast<Char>(0xD800 + source_.below(0x800)) : U'\uE000';
-      case 4:
-        return static_cast<Char>(0x10000 + source_.below(0x110000 - 0x10000));
-      default:
-        return static_cast<Char>(0x20 + source_.below(0x7F - 0x20));
+    case 0: return edges[source_.below(std::size(edges))];
+    case 1: return static_cast<Char>(0x80 + source_.below(0x800 - 0x80));
+    case 2: return static_cast<Char>(0x800 + source_.below(0xD800 - 0x800));
+    case 3: return options_.surrogates ? static_cast<Char>(0xD800 + source_.below(0x800)) : U'\uE000';
+    case 4: return static_cast<Char>(0x10000 + source_.below(0x110000 - 0x10000));
+    default: return static_cast<Char>(0x20 + source_.below(0x7F - 0x20));
     }
   }
 
@@ -338,20 +316,25 @@ public:
   Integer makeInteger() {
     if (typical()) return Integer(static_cast<std::int64_t>(source_.below(1000)));
     switch (source_.below(4)) {
-      case 0: {
-        static const Integer edges[] = {
-            Integer(0), Integer(1), Integer(-1), Integer(INT32_MAX), Integer(INT32_MIN),
-            Integer(INT32_MAX) + 1, Integer(INT32_MIN) - 1, Integer(INT64_MIN), Integer(UINT64_MAX),
-            Integer(1) << 64};
-        return edges[source_.below(std::size(edges))];
-      }
-      case 1: {
-        std::vector<std::uint8_t> magnitude(1 + source_.below(40));
-        for (auto& b : magnitude) b = static_cast<std::uint8_t>(source_.below(256));
-        return Integer::fromMagnitudeBytesLE(source_.below(2) == 1, magnitude);
-      }
-      default:
-        return Integer(static_cast<std::int32_t>(source_.next()));
+    case 0: {
+      static const Integer edges[] = {Integer(0),
+                                      Integer(1),
+                                      Integer(-1),
+                                      Integer(INT32_MAX),
+                                      Integer(INT32_MIN),
+                                      Integer(INT32_MAX) + 1,
+                                      Integer(INT32_MIN) - 1,
+                                      Integer(INT64_MIN),
+                                      Integer(UINT64_MAX),
+                                      Integer(1) << 64};
+      return edges[source_.below(std::size(edges))];
+    }
+    case 1: {
+      std::vector<std::uint8_t> magnitude(1 + source_.below(40));
+      for (auto& b : magnitude) b = static_cast<std::uint8_t>(source_.below(256));
+      return Integer::fromMagnitudeBytesLE(source_.below(2) == 1, magnitude);
+    }
+    default: return Integer(static_cast<std::int32_t>(source_.next()));
     }
   }
 
@@ -376,8 +359,7 @@ public:
   }
 
 private:
-  template <class T, std::size_t... I>
-  T makeSum(int budget, std::index_sequence<I...>) {
+  template <class T, std::size_t... I> T makeSum(int budget, std::index_sequence<I...>) {
     static const std::array<int, sizeof...(I)> depths = {
         minimumDepth<std::variant_alternative_t<I, typename T::Variant>>()...};
     // The shallowest constructor always fits (budget >= minimumDepth<T>()); choose uniformly
@@ -403,8 +385,7 @@ private:
     return makers[index](*this, budget);
   }
 
-  template <class T, std::size_t I>
-  static T makeAlternative(RandomValueGenerator& g, int budget) {
+  template <class T, std::size_t I> static T makeAlternative(RandomValueGenerator& g, int budget) {
     return T(g.make<std::variant_alternative_t<I, typename T::Variant>>(budget));
   }
 
@@ -432,8 +413,7 @@ private:
 };
 
 // Type representations: a constructor's three names and at most two levels of arguments.
-template <>
-struct RandomLeaf<platform::stream::TypeRep> {
+template <> struct RandomLeaf<platform::stream::TypeRep> {
   static platform::stream::TypeRep make(RandomValueGenerator& g, int levels = 2) {
     platform::stream::TypeRep rep{g.makeString(), g.makeString(), g.makeString(), {}};
     if (levels > 0) {
@@ -445,9 +425,8 @@ struct RandomLeaf<platform::stream::TypeRep> {
 };
 
 // One value of T from a fresh generator.
-template <class T>
-T randomValue(std::uint64_t seed, int maxDepth, RandomOptions options = {}) {
+template <class T> T randomValue(std::uint64_t seed, int maxDepth, RandomOptions options = {}) {
   return RandomValueGenerator(seed, maxDepth, options).next<T>();
 }
 
-}  // namespace platform::syntax::testing
+} // namespace platform::syntax::testing

@@ -9,8 +9,7 @@
 namespace platform::syntax::testing {
 namespace {
 
-template <class T>
-void expectDeterministic(std::uint64_t seed, int depth) {
+template <class T> void expectDeterministic(std::uint64_t seed, int depth) {
   RandomValueGenerator a(seed, depth);
   RandomValueGenerator b(seed, depth);
   for (int i = 0; i < 20; ++i) {
@@ -34,14 +33,13 @@ TEST(RandomValueTest, SameSeedGivesSameValues) {
   EXPECT_GE(seen.size(), 8u);
 }
 
-template <class T>
-void expectDepthBound(int depth) {
+template <class T> void expectDepthBound(int depth) {
   const int bound = std::max(depth, minimumDepth<T>());
   RandomValueGenerator g(static_cast<std::uint64_t>(depth) * 7919, depth);
   for (int i = 0; i < 40; ++i) {
     const T v = g.next<T>();
     ASSERT_LE(valueDepth(v), bound) << T::name << " at depth " << depth << ": " << v;
-    const T copy = v;  // deep copies compare equal
+    const T copy = v; // deep copies compare equal
     ASSERT_EQ(copy, v);
   }
 }
@@ -63,18 +61,17 @@ TEST(RandomValueTest, DepthStaysWithinTheBound) {
 
 TEST(RandomValueTest, MinimumDepthsFollowTheShallowestConstructor) {
   EXPECT_EQ(minimumDepth<Unit>(), 1);
-  EXPECT_EQ(minimumDepth<Lit>(), 1);          // a constructor over a scalar
-  EXPECT_EQ(minimumDepth<Type>(), 1);         // a field-less constructor
-  EXPECT_EQ(minimumDepth<Name>(), 2);         // OccName and a field-less flavour
-  EXPECT_EQ(minimumDepth<Exp>(), 1);          // a constructor over a String
-  EXPECT_EQ(minimumDepth<Range>(), 2);        // a constructor over an Exp
-  EXPECT_EQ(minimumDepth<Clause>(), 2);       // a product over a sum with a list constructor
+  EXPECT_EQ(minimumDepth<Lit>(), 1);    // a constructor over a scalar
+  EXPECT_EQ(minimumDepth<Type>(), 1);   // a field-less constructor
+  EXPECT_EQ(minimumDepth<Name>(), 2);   // OccName and a field-less flavour
+  EXPECT_EQ(minimumDepth<Exp>(), 1);    // a constructor over a String
+  EXPECT_EQ(minimumDepth<Range>(), 2);  // a constructor over an Exp
+  EXPECT_EQ(minimumDepth<Clause>(), 2); // a product over a sum with a list constructor
   EXPECT_EQ(minimumDepth<std::vector<Exp>>(), 0);
   EXPECT_EQ(minimumDepth<Box<Exp>>(), 1);
 }
 
-template <class T>
-std::set<std::size_t> constructorsSeen(int depth, int samples) {
+template <class T> std::set<std::size_t> constructorsSeen(int depth, int samples) {
   RandomValueGenerator g(99, depth);
   std::set<std::size_t> seen;
   for (int i = 0; i < samples; ++i) seen.insert(g.next<T>().value.index());
@@ -89,14 +86,15 @@ TEST(RandomValueTest, EveryConstructorIsReached) {
   EXPECT_EQ(constructorsSeen<Lit>(1, 500).size(), 11u);
   EXPECT_EQ(constructorsSeen<Info>(4, 500).size(), 9u);
   // At the least depth only the shallow constructors remain.
-  EXPECT_EQ(constructorsSeen<Type>(1, 300), (std::set<std::size_t>{13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 26}));
+  EXPECT_EQ(constructorsSeen<Type>(1, 300),
+            (std::set<std::size_t>{13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 26}));
 }
 
 struct LeafStats {
-  bool zeroDenominator = false, surrogateChar = false, astralChar = false, hugeInteger = false,
-       nonAsciiString = false, windowedBytes = false;
-  bool unreducedFraction = false;  // a nonzero denominator that is negative or shares a factor
-  bool untypicalLeaf = false;      // a Char, String or Integer outside the typical profile
+  bool zeroDenominator = false, surrogateChar = false, astralChar = false, hugeInteger = false, nonAsciiString = false,
+       windowedBytes = false;
+  bool unreducedFraction = false; // a nonzero denominator that is negative or shares a factor
+  bool untypicalLeaf = false;     // a Char, String or Integer outside the typical profile
 };
 
 bool isIdentifier(const String& s) {
@@ -190,5 +188,5 @@ TEST(RandomValueTest, NonEmptyListsAreNeverEmpty) {
   for (int i = 0; i < 200; ++i) EXPECT_GE(g.make<NonEmpty<String>>(0).size(), 1u);
 }
 
-}  // namespace
-}  // namespace platform::syntax::testing
+} // namespace
+} // namespace platform::syntax::testing

@@ -6,8 +6,8 @@
 #include <stdexcept>
 #include <string_view>
 #include <type_traits>
-#include <vector>
 #include <variant>
+#include <vector>
 
 namespace platform::syntax {
 namespace {
@@ -18,33 +18,65 @@ struct CountCase {
   std::size_t actual;
 };
 
-template <class T>
-CountCase count(std::size_t expected) {
-  return {T::name, expected, constructorCount<T>()};
-}
-template <Enum E>
-CountCase countEnum(std::string_view name, std::size_t expected) {
+template <class T> CountCase count(std::size_t expected) { return {T::name, expected, constructorCount<T>()}; }
+template <Enum E> CountCase countEnum(std::string_view name, std::size_t expected) {
   return {name, expected, EnumInfo<E>::count};
 }
 
 TEST(SyntaxTypesTest, ConstructorCountsOfEveryType) {
   const CountCase cases[] = {
-      count<AnnLookup>(2), count<AnnTarget>(3), count<Bang>(1), count<Body>(2), count<Clause>(1),
-      count<Con>(6), count<Dec>(26), count<DerivClause>(1), count<DerivStrategy>(4),
-      count<DocLoc>(4), count<Exp>(32), count<FamilyResultSig>(3), count<Fixity>(1),
-      count<Foreign>(2), count<FunDep>(1), count<Guard>(2), count<Info>(9),
-      count<InjectivityAnn>(1), count<Lit>(11), count<Loc>(1), count<Match>(1),
-      count<ModName>(1), count<Module>(1), count<ModuleInfo>(1), count<Name>(1),
-      count<NameFlavour>(5), count<OccName>(1), count<Pat>(17), count<PatSynArgs>(3),
-      count<PatSynDir>(3), count<Phases>(3), count<PkgName>(1), count<Pragma>(8),
-      count<Range>(4), count<RuleBndr>(2), count<Stmt>(5), count<TyLit>(3), count<TySynEqn>(1),
-      count<TyVarBndr<Unit>>(2), count<TyVarBndr<Specificity>>(2), count<Type>(28),
+      count<AnnLookup>(2),
+      count<AnnTarget>(3),
+      count<Bang>(1),
+      count<Body>(2),
+      count<Clause>(1),
+      count<Con>(6),
+      count<Dec>(26),
+      count<DerivClause>(1),
+      count<DerivStrategy>(4),
+      count<DocLoc>(4),
+      count<Exp>(32),
+      count<FamilyResultSig>(3),
+      count<Fixity>(1),
+      count<Foreign>(2),
+      count<FunDep>(1),
+      count<Guard>(2),
+      count<Info>(9),
+      count<InjectivityAnn>(1),
+      count<Lit>(11),
+      count<Loc>(1),
+      count<Match>(1),
+      count<ModName>(1),
+      count<Module>(1),
+      count<ModuleInfo>(1),
+      count<Name>(1),
+      count<NameFlavour>(5),
+      count<OccName>(1),
+      count<Pat>(17),
+      count<PatSynArgs>(3),
+      count<PatSynDir>(3),
+      count<Phases>(3),
+      count<PkgName>(1),
+      count<Pragma>(8),
+      count<Range>(4),
+      count<RuleBndr>(2),
+      count<Stmt>(5),
+      count<TyLit>(3),
+      count<TySynEqn>(1),
+      count<TyVarBndr<Unit>>(2),
+      count<TyVarBndr<Specificity>>(2),
+      count<Type>(28),
       count<TypeFamilyHead>(1),
-      countEnum<Callconv>("Callconv", 5), countEnum<DecidedStrictness>("DecidedStrictness", 3),
-      countEnum<FixityDirection>("FixityDirection", 3), countEnum<Inline>("Inline", 3),
-      countEnum<NameSpace>("NameSpace", 3), countEnum<Overlap>("Overlap", 4),
-      countEnum<Role>("Role", 4), countEnum<RuleMatch>("RuleMatch", 2),
-      countEnum<Safety>("Safety", 3), countEnum<SourceStrictness>("SourceStrictness", 3),
+      countEnum<Callconv>("Callconv", 5),
+      countEnum<DecidedStrictness>("DecidedStrictness", 3),
+      countEnum<FixityDirection>("FixityDirection", 3),
+      countEnum<Inline>("Inline", 3),
+      countEnum<NameSpace>("NameSpace", 3),
+      countEnum<Overlap>("Overlap", 4),
+      countEnum<Role>("Role", 4),
+      countEnum<RuleMatch>("RuleMatch", 2),
+      countEnum<Safety>("Safety", 3),
+      countEnum<SourceStrictness>("SourceStrictness", 3),
       countEnum<SourceUnpackedness>("SourceUnpackedness", 3),
       countEnum<Specificity>("Specificity", 2),
   };
@@ -113,7 +145,7 @@ TEST(SyntaxTypesTest, EqualityComparesEveryFieldAndTheConstructor) {
   const Exp a = Exp_3{Exp{Exp_0{plainName("f")}}, Exp{Exp_28{"x"}}};
   Exp b = a;
   EXPECT_EQ(a, b);
-  std::get<Exp_3>(b.value).f1 = Exp{Exp_29{"x"}};  // same field, other constructor
+  std::get<Exp_3>(b.value).f1 = Exp{Exp_29{"x"}}; // same field, other constructor
   EXPECT_NE(a, b);
   EXPECT_NE(Exp{Exp_0{plainName("f")}}, Exp{Exp_1{plainName("f")}});
   EXPECT_NE(Lit{Lit_3{Rational(Integer(1), Integer(2))}}, Lit{Lit_3{Rational(Integer(2), Integer(4))}});
@@ -125,7 +157,8 @@ TEST(SyntaxTypesTest, PrintedFormNamesConstructorsAndFields) {
   const Exp e = Exp_13{Exp{Exp_2{Lit{Lit_0{U'\u00e9'}}}}, 1, -2};
   EXPECT_EQ(toString(e), "Exp_13(Exp_2(Lit_0('\\u{E9}')), 1, -2)");
   const Pat p = Pat_13{plainName("R"), {{plainName("x"), Pat{Pat_12{}}}}};
-  EXPECT_EQ(toString(p), "Pat_13(Name(OccName(\"R\"), NameFlavour_0), [(Name(OccName(\"x\"), NameFlavour_0), Pat_12)])");
+  EXPECT_EQ(toString(p),
+            "Pat_13(Name(OccName(\"R\"), NameFlavour_0), [(Name(OccName(\"x\"), NameFlavour_0), Pat_12)])");
   const Dec d = Dec_7{std::optional<Overlap>(Overlap::Overlap_2), {}, Type{Type_16{}}, {}};
   EXPECT_EQ(toString(d), "Dec_7(some(Overlap_2), [], Type_16, [])");
   EXPECT_EQ(toString(Lit{Lit_1{"a\"\\\n"}}), "Lit_1(\"a\\\"\\\\\\u{A}\")");
@@ -145,7 +178,7 @@ TEST(SyntaxTypesTest, BoxCopiesDeeplyAndMovesWithoutCopying) {
   const Exp* held = &*b;
   Box<Exp> c = std::move(b);
   EXPECT_EQ(&*c, held);
-  b = c;  // a moved-from box can be assigned again
+  b = c; // a moved-from box can be assigned again
   EXPECT_EQ(b, c);
   // The default of a self-holding sum is finite.
   EXPECT_EQ(Box<Type>()->value.index(), 16u);
@@ -156,21 +189,21 @@ TEST(SyntaxTypesTest, SumsCopyMoveAndAssignAcrossConstructors) {
   const Exp small = Exp_29{"y"};
   Exp e = big;
   EXPECT_EQ(e, big);
-  e = small;  // copy-assign to another constructor
+  e = small; // copy-assign to another constructor
   EXPECT_EQ(e, small);
   e = big;
   EXPECT_EQ(e, big);
   const Exp& alias = e;
-  e = alias;  // self-assignment keeps the value
+  e = alias; // self-assignment keeps the value
   EXPECT_EQ(e, big);
   Exp moved = std::move(e);
   EXPECT_EQ(moved, big);
-  e = small;  // a moved-from value can be assigned again
+  e = small; // a moved-from value can be assigned again
   EXPECT_EQ(e, small);
   e = std::move(moved);
   EXPECT_EQ(e, big);
   std::vector<Exp> many(100, small);
-  many.insert(many.begin(), big);  // reallocation moves every element
+  many.insert(many.begin(), big); // reallocation moves every element
   EXPECT_EQ(many.front(), big);
   EXPECT_EQ(many.back(), small);
   static_assert(std::is_nothrow_move_constructible_v<Exp> && std::is_nothrow_move_assignable_v<Dec>);
@@ -183,7 +216,7 @@ TEST(SyntaxTypesTest, BytesWindowMustLieInsideItsStorage) {
   const Bytes mid(storage, 1, 3);
   EXPECT_EQ(mid.offset(), 1u);
   EXPECT_EQ(mid.block(), (platform::bytes::ByteString{2, 3, 4}));
-  EXPECT_EQ(mid, Bytes(platform::bytes::ByteString{2, 3, 4}));  // equal by content
+  EXPECT_EQ(mid, Bytes(platform::bytes::ByteString{2, 3, 4})); // equal by content
   EXPECT_NE(mid, Bytes(storage, 0, 3));
   EXPECT_NO_THROW(Bytes(storage, 5, 0));
   struct Window {
@@ -212,5 +245,5 @@ TEST(SyntaxTypesTest, NonEmptyKeepsAtLeastOneElement) {
   EXPECT_THROW(NonEmpty<int>::fromVector({}), std::invalid_argument);
 }
 
-}  // namespace
-}  // namespace platform::syntax
+} // namespace
+} // namespace platform::syntax
