@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "astcodec/tests/test_support.h"
+#include "platform/testing/test_kit.h"
 
 namespace {
 
-using namespace astcodec::testing;
+using namespace platform::testing;
 using platform::bignum::Integer;
 using platform::bignum::Rational;
 using platform::bytes::BufferRequest;

@@ -3,11 +3,11 @@
 
 #include "astcodec/core/char_codec.h"
 #include "astcodec/core/list_form.h"
-#include "astcodec/tests/test_support.h"
+#include "platform/testing/test_kit.h"
 
 namespace {
 
-using namespace astcodec::testing;
+using namespace platform::testing;
 using platform::bytes::BufferRequest;
 using platform::bytes::runScheduled;
 

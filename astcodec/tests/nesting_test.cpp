@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "astcodec/astcodec.h"
-#include "astcodec/tests/test_support.h"
+#include "platform/testing/test_kit.h"
 
 namespace {
 
 using namespace astcodec;
-using namespace astcodec::testing;
+using namespace platform::testing;
 using namespace platform::syntax;
 
 constexpr Byte kParens = 26; // the expression constructor whose only field is an expression

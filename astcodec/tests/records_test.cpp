@@ -2,13 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "astcodec/tests/record_list.h"
-#include "astcodec/tests/test_support.h"
+#include "platform/testing/test_kit.h"
 #include "platform/syntax/testing/random_value.h"
 
 namespace {
 
 using namespace astcodec;
-using namespace astcodec::testing;
+using namespace platform::testing;
 using platform::bytes::runScheduled;
 using platform::syntax::testing::minimumDepth;
 using platform::syntax::testing::RandomOptions;

@@ -1,5 +1,5 @@
 #pragma once
-// Helpers shared by the codec tests: hexadecimal byte text, inputs split into chunks, and runs of
+// The test kit shared by tests, fuzz targets and benchmarks: hexadecimal byte text, inputs split into chunks, and runs of
 // writers under drivers that record every buffer request.
 
 #include <cstdint>
@@ -12,7 +12,7 @@
 #include "platform/bytes/bytes.h"
 #include "platform/stream/stream.h"
 
-namespace astcodec::testing {
+namespace platform::testing {
 
 using platform::bytes::BufferWriter;
 using platform::bytes::Byte;
@@ -63,4 +63,4 @@ inline std::vector<Byte> written(const std::function<void(BufferWriter&)>& write
   return flat(platform::bytes::runScheduled({1 << 20}, write).bytes);
 }
 
-} // namespace astcodec::testing
+} // namespace platform::testing
