@@ -3,3 +3,4 @@
 #include "platform/base/binary_file.h"
 #include "platform/base/byte_order.h"
 #include "platform/base/errors.h"
+#include "platform/base/reservation.h"
