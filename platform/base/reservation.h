@@ -11,7 +11,7 @@
 namespace platform::base {
 
 // The most any reader reserves ahead of the elements it has read, in bytes of the elements.
-inline constexpr std::uint64_t maxReservationBytes = 1024 * 1024;
+inline constexpr std::uint64_t maxReservationBytes = 64 * 1024;
 
 // Elements to reserve for `count` announced ones, each taking at least `minEncodedBytes` of the
 // `inputBytesLeft` (an upper bound of the remaining input) and `elementBytes` of memory.
