@@ -12,18 +12,11 @@ namespace binaryfront {
 using platform::bytes::LazyByteString;
 using platform::stream::Binary;
 
-// Runs the record's writer on a writer (its put's builder when it has no direct writer).
-template <class T> void writeValue(const Binary<T>& record, platform::bytes::BufferWriter& w, const T& value) {
-  if (record.write != nullptr)
-    record.write(w, value);
-  else
-    record.put(value).run(w);
-}
-
 // The value's encoding, in chunks of the byte-string layer's sizes.
 template <class T> LazyByteString encode(const Binary<T>& record, const T& value) {
-  return platform::bytes::toLazyByteStringWith(platform::bytes::smallChunkSize, platform::bytes::defaultChunkSize,
-                                               [&](platform::bytes::BufferWriter& w) { writeValue(record, w, value); });
+  return platform::bytes::toLazyByteStringWith(
+      platform::bytes::smallChunkSize, platform::bytes::defaultChunkSize,
+      [&](platform::bytes::BufferWriter& w) { platform::stream::writeThrough(record, w, value); });
 }
 
 // The decoded value; a failure raises platform::base::ErrorCall (the runner's message, with the

@@ -28,7 +28,8 @@ template <class T> using FileDecodeResult = std::variant<FileFailure, T>;
 // When encoding raises, the file is closed holding the chunks written before.
 template <class T> void encodeFile(const Binary<T>& record, const std::filesystem::path& path, const T& value) {
   platform::base::withBinaryFile(path, platform::base::FileMode::Write, [&](platform::base::BinaryFile& file) {
-    platform::bytes::writeToFile(file, [&](platform::bytes::BufferWriter& w) { writeValue(record, w, value); });
+    platform::bytes::writeToFile(
+        file, [&](platform::bytes::BufferWriter& w) { platform::stream::writeThrough(record, w, value); });
   });
 }
 

@@ -52,15 +52,19 @@ namespace detail {
 template <class Slot> bool filled(Slot slot) noexcept { return slot != nullptr; }
 } // namespace detail
 
+// Writes a value through a record: its direct writer, or its put's builder when a record made
+// elsewhere leaves the direct writer empty.
+template <class T> void writeThrough(const Binary<T>& record, BufferWriter& w, const T& value) {
+  if (detail::filled(record.write))
+    record.write(w, value);
+  else
+    record.put(value).run(w);
+}
+
 // A record seen as a codec, so that structural codecs can take records as components.
 template <const auto& Record> struct RecordCodec {
   using T = typename std::remove_cvref_t<decltype(Record)>::value_type;
-  static void write(BufferWriter& w, const T& v) {
-    if (detail::filled(Record.write))
-      Record.write(w, v);
-    else
-      Record.put(v).run(w);
-  }
+  static void write(BufferWriter& w, const T& v) { writeThrough(Record, w, v); }
   static T read(Reader& r) { return Record.get(r); }
   static void writeVector(BufferWriter& w, const std::vector<T>& v) {
     if (detail::filled(Record.writeList))
