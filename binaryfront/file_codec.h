@@ -21,7 +21,8 @@ struct FileFailure {
   std::string message;
   friend bool operator==(const FileFailure&, const FileFailure&) = default;
 };
-// Index 0: failure; index 1: the value.
+// Index 0: failure; index 1: the value. Unlike platform::stream::DecodeResult there is no remaining
+// input to return: a file decode reports only where it failed and why.
 template <class T> using FileDecodeResult = std::variant<FileFailure, T>;
 
 // Writes the value's encoding, each chunk as soon as it is full; an existing file is replaced.

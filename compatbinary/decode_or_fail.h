@@ -15,7 +15,8 @@ namespace compatbinary {
 using platform::bytes::LazyByteString;
 using platform::stream::Binary;
 
-// Index 0: the failure message; index 1: the value.
+// Index 0: the failure message; index 1: the value. The build tool's callers want the message
+// alone, so this carries neither offset nor remaining input (see platform::stream::DecodeResult).
 template <class T> using DecodeOutcome = std::variant<std::string, T>;
 
 // The message of `e` when its type is exactly platform::base::ErrorCall; nothing otherwise.

@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/stream/tests/chunking.h"
+#include "platform/testing/stream_expectations.h"
 
 namespace {
 
-using namespace stream_test;
+using namespace platform::testing;
 using namespace platform::stream;
 namespace msg = platform::stream::messages;
 using Bytes = std::vector<Byte>;
@@ -44,18 +44,18 @@ TEST(EncodeDecode, TrailingBytesAreIgnoredAndLeftAsRemainingInput) {
   auto result = binaryfront::decodeOrFail(binaryInt, chunked(input, {9}));
   ASSERT_EQ(result.index(), 1u);
   EXPECT_EQ(std::get<1>(result).offset, 8);
-  EXPECT_EQ(toVector(std::get<1>(result).remaining), (Bytes{9, 9}));
+  EXPECT_EQ(flat(std::get<1>(result).remaining), (Bytes{9, 9}));
 }
 
 TEST(EncodeDecode, InputEndingInsideAValueIsAFailure) {
-  const Bytes full = toVector(binaryfront::encode(binaryEntries, sampleEntries(3)));
+  const Bytes full = flat(binaryfront::encode(binaryEntries, sampleEntries(3)));
   const Bytes cut(full.begin(), full.end() - 3);
   auto result = binaryfront::decodeOrFail(binaryEntries, chunked(cut, {5}));
   ASSERT_EQ(result.index(), 0u);
   const auto& failure = std::get<0>(result);
   EXPECT_EQ(failure.message, msg::endOfInput);
   EXPECT_EQ(failure.offset, static_cast<std::int64_t>(cut.size()) - 5) << "the last Int starts 5 bytes before the cut";
-  EXPECT_EQ(toVector(failure.remaining), Bytes(cut.end() - 5, cut.end()));
+  EXPECT_EQ(flat(failure.remaining), Bytes(cut.end() - 5, cut.end()));
   try {
     binaryfront::decode(binaryEntries, chunked(cut, {}));
     FAIL() << "decode of short input returned";
@@ -75,7 +75,7 @@ TEST(EncodeDecode, EmptyInputSucceedsOnlyForAGetThatNeedsNoBytes) {
 
 TEST(EncodeDecode, EncodeFallsBackToPutWhenARecordHasNoDirectWriter) {
   static constexpr Binary<std::int64_t> putOnly{binaryInt.put, binaryInt.get, nullptr, nullptr, nullptr};
-  EXPECT_EQ(toVector(binaryfront::encode(putOnly, std::int64_t{258})), count8(258));
+  EXPECT_EQ(flat(binaryfront::encode(putOnly, std::int64_t{258})), count8(258));
 }
 
 TEST(EncodeDecode, AnExceptionWhileEncodingPropagates) {

@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include "binaryfront/tests/temp_files.h"
-#include "platform/stream/tests/chunking.h"
+#include "platform/testing/temp_files.h"
+#include "platform/testing/stream_expectations.h"
 
 namespace {
 
-using namespace stream_test;
+using namespace platform::testing;
 using namespace platform::stream;
 using file_test::TempDir;
 namespace msg = platform::stream::messages;
@@ -32,7 +32,7 @@ TEST(FileCodec, FileHoldsExactlyTheEncodingAndDecodesBack) {
   const auto value = sampleInts(20000); // several chunks
   const std::size_t before = file_test::openDescriptors();
   binaryfront::encodeFile(binaryInts, path, value);
-  EXPECT_EQ(file_test::readAll(path), toVector(binaryfront::encode(binaryInts, value)));
+  EXPECT_EQ(file_test::readAll(path), flat(binaryfront::encode(binaryInts, value)));
   EXPECT_EQ(binaryfront::decodeFile(binaryInts, path), value);
   auto result = binaryfront::decodeFileOrFail(binaryInts, path);
   ASSERT_EQ(result.index(), 1u);
@@ -51,7 +51,7 @@ TEST(FileCodec, EncodeFileOverALongerFileLeavesOnlyTheNewBytes) {
 TEST(FileCodec, AFileEndingInsideAValueFailsWithOffsetAndMessage) {
   TempDir dir;
   const auto path = dir / "cut.bin";
-  const Bytes full = toVector(binaryfront::encode(binaryInts, sampleInts(10000)));
+  const Bytes full = flat(binaryfront::encode(binaryInts, sampleInts(10000)));
   const Bytes cut(full.begin(), full.end() - 4);
   file_test::writeAll(path, cut);
   const std::size_t before = file_test::openDescriptors();

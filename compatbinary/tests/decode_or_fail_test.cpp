@@ -3,13 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include "binaryfront/tests/temp_files.h"
+#include "platform/testing/temp_files.h"
 #include "platform/base/errors.h"
-#include "platform/stream/tests/chunking.h"
+#include "platform/testing/stream_expectations.h"
 
 namespace {
 
-using namespace stream_test;
+using namespace platform::testing;
 using namespace platform::stream;
 namespace msg = platform::stream::messages;
 using platform::base::ErrorCall;

@@ -24,7 +24,9 @@ struct DecodeError {
   std::int64_t offset;
   std::string message;
 };
-// Index 0 (left): failure; index 1 (right): success.
+// Index 0 (left): failure; index 1 (right): success. Both sides carry the remaining input and the
+// offset, as the in-memory runner gives them; the file decoder (binaryfront::FileDecodeResult) and
+// the build tool's wrapper (compatbinary::DecodeOutcome) carry less, so each has a type of its own.
 template <class T> using DecodeResult = std::variant<DecodeError, Decoded<T>>;
 
 // Runs the record's get on `reader`; the input after the value is left unread.

@@ -1,12 +1,13 @@
 #pragma once
-// The test kit shared by tests, fuzz targets and benchmarks: hexadecimal byte text, inputs split into chunks, and runs of
-// writers under drivers that record every buffer request.
+// The test kit shared by tests, fuzz targets and benchmarks: hexadecimal byte text, inputs split into chunks, and runs
+// of writers under drivers that record every buffer request.
 
 #include <cstdint>
 #include <functional>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/bytes/bytes.h"
@@ -46,15 +47,46 @@ inline LazyByteString chunked(const std::vector<std::vector<Byte>>& chunks) {
 
 inline LazyByteString whole(const std::vector<Byte>& bytes) { return chunked({bytes}); }
 
-// Every way of cutting the bytes into two chunks, and the bytes one by one.
+// The bytes as chunks cut at the given offsets (ascending).
+inline LazyByteString chunked(const std::vector<Byte>& bytes, const std::vector<std::size_t>& cuts) {
+  std::vector<platform::bytes::ByteString> chunks;
+  std::size_t from = 0;
+  for (std::size_t cut : cuts) {
+    chunks.emplace_back(std::span<const Byte>(bytes.data() + from, cut - from));
+    from = cut;
+  }
+  chunks.emplace_back(std::span<const Byte>(bytes.data() + from, bytes.size() - from));
+  return LazyByteString(std::move(chunks));
+}
+
+// Every way to break `bytes`, named: one chunk, two chunks at every position, one byte per chunk.
+inline std::vector<std::pair<std::string, LazyByteString>> everySplit(const std::vector<Byte>& bytes) {
+  std::vector<std::pair<std::string, LazyByteString>> out;
+  out.emplace_back("whole", chunked(bytes, {}));
+  for (std::size_t cut = 1; cut < bytes.size(); ++cut)
+    out.emplace_back("cut at " + std::to_string(cut), chunked(bytes, {cut}));
+  std::vector<std::size_t> each;
+  for (std::size_t cut = 1; cut < bytes.size(); ++cut) each.push_back(cut);
+  out.emplace_back("one byte per chunk", chunked(bytes, each));
+  return out;
+}
+
+// The same splits, unnamed.
 inline std::vector<LazyByteString> splits(const std::vector<Byte>& bytes) {
   std::vector<LazyByteString> out;
-  for (std::size_t cut = 0; cut <= bytes.size(); ++cut)
-    out.push_back(chunked({{bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut)},
-                           {bytes.begin() + static_cast<std::ptrdiff_t>(cut), bytes.end()}}));
-  std::vector<std::vector<Byte>> single;
-  for (Byte b : bytes) single.push_back({b});
-  out.push_back(chunked(single));
+  for (auto& [how, input] : everySplit(bytes)) out.push_back(std::move(input));
+  return out;
+}
+
+inline std::vector<Byte> concat(std::vector<Byte> a, const std::vector<Byte>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// The 8-byte big-endian form of a count, for building inputs.
+inline std::vector<Byte> count8(std::int64_t n) {
+  std::vector<Byte> out(8);
+  for (int i = 0; i < 8; ++i) out[i] = static_cast<Byte>(static_cast<std::uint64_t>(n) >> (56 - 8 * i));
   return out;
 }
 

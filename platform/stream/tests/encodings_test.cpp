@@ -3,11 +3,11 @@
 #include <limits>
 #include <stdexcept>
 
-#include "platform/stream/tests/chunking.h"
+#include "platform/testing/stream_expectations.h"
 
 namespace {
 
-using namespace stream_test;
+using namespace platform::testing;
 using namespace platform::stream;
 namespace msg = platform::stream::messages;
 using Bytes = std::vector<Byte>;
@@ -172,7 +172,7 @@ TEST(Encodings, ARejectedStringLeavesNoBytesBehind) {
     EXPECT_THROW(Codec<std::string>::write(w, "abc\xFF"), std::invalid_argument);
     Codec<std::int64_t>::write(w, 2);
   }));
-  EXPECT_EQ(toVector(out), concat(count8(1), count8(2)));
+  EXPECT_EQ(flat(out), concat(count8(1), count8(2)));
 }
 
 TEST(Encodings, ListsAreCountThenElements) {
@@ -261,7 +261,7 @@ TEST(Encodings, TypeRepReadsBackWhatItWrites) {
 
 TEST(Encodings, TagIsOneByteBelowTheConstructorCount) {
   const auto encoded =
-      toVector(platform::bytes::toLazyByteString(platform::bytes::Builder([](BufferWriter& w) { writeTag(w, 31); })));
+      flat(platform::bytes::toLazyByteString(platform::bytes::Builder([](BufferWriter& w) { writeTag(w, 31); })));
   EXPECT_EQ(encoded, Bytes{0x1F});
   for (const auto& [how, lazy] : everySplit({0x1F, 0x20})) {
     Reader r(lazy);

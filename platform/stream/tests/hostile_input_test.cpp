@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "platform/stream/tests/chunking.h"
+#include "platform/testing/stream_expectations.h"
 
 namespace {
 std::atomic<std::size_t> largestRequest{0};
@@ -31,7 +31,7 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
-using namespace stream_test;
+using namespace platform::testing;
 using namespace platform::stream;
 using Bytes = std::vector<Byte>;
 

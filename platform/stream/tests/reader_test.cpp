@@ -1,10 +1,10 @@
 // The Reader: it pulls a chunk only when a read needs one and never after the end of input, joins
 // only across chunk breaks, and keeps every byte it gathered for a read that could not complete.
-#include "platform/stream/tests/chunking.h"
+#include "platform/testing/stream_expectations.h"
 
 namespace {
 
-using namespace stream_test;
+using namespace platform::testing;
 using namespace platform::stream;
 namespace msg = platform::stream::messages;
 using Bytes = std::vector<Byte>;
@@ -49,7 +49,7 @@ TEST(Reader, JoinsAValueAcrossChunksAndKeepsTheRestAsInput) {
   Reader r(source);
   EXPECT_EQ(r.readBigEndian<std::int64_t>(), 42);
   EXPECT_EQ(r.offset(), 8);
-  EXPECT_EQ(toVector(r.remaining()), (Bytes{7, 8}));
+  EXPECT_EQ(flat(r.remaining()), (Bytes{7, 8}));
   EXPECT_EQ(r.readBigEndian<std::uint16_t>(), 0x0708);
   EXPECT_TRUE(r.atEnd());
 }
@@ -60,7 +60,7 @@ TEST(Reader, AFailedPrefetchConsumesNothingAndKeepsWhatItGathered) {
   EXPECT_EQ(r.readByte(), 1);
   EXPECT_FALSE(r.prefetch(4));
   EXPECT_EQ(r.offset(), 1);
-  EXPECT_EQ(toVector(r.remaining()), (Bytes{2, 3}));
+  EXPECT_EQ(flat(r.remaining()), (Bytes{2, 3}));
   EXPECT_EQ(r.available(), 2u);
   try {
     r.take(3);
@@ -75,9 +75,9 @@ TEST(Reader, AFailedPrefetchConsumesNothingAndKeepsWhatItGathered) {
 TEST(Reader, RemainingIncludesChunksNotYetPulled) {
   const LazyByteString input = chunked({1, 2, 3, 4, 5}, {2, 4});
   Reader r(input);
-  EXPECT_EQ(toVector(r.remaining()), (Bytes{1, 2, 3, 4, 5}));
+  EXPECT_EQ(flat(r.remaining()), (Bytes{1, 2, 3, 4, 5}));
   r.readByte();
-  EXPECT_EQ(toVector(r.remaining()), (Bytes{2, 3, 4, 5}));
+  EXPECT_EQ(flat(r.remaining()), (Bytes{2, 3, 4, 5}));
   EXPECT_EQ(r.remainingBound(), 4u);
 }
 
