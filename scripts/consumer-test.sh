@@ -8,3 +8,4 @@ cmake --install build/dev --prefix "$prefix/install" > /dev/null
 cmake -S tests/consumer -B "$prefix/build" -G Ninja -DCMAKE_PREFIX_PATH="$prefix/install" > /dev/null
 cmake --build "$prefix/build" > /dev/null
 "$prefix/build/consumer"
+"$prefix/build/encode_expression" > /dev/null && echo "consumer: README example ok"
