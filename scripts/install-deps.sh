@@ -2,7 +2,7 @@
 # Installs the build, test and benchmark dependencies on Debian 12 (as root, or through sudo).
 set -euo pipefail
 packages=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev
-          libgmp-dev llvm-14-dev libcereal-dev)
+          libgmp-dev llvm-14-dev libcereal-dev clang-format)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

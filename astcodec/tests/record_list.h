@@ -4,17 +4,17 @@
 
 #include "astcodec/astcodec.h"
 
-#define ASTCODEC_FOR_EACH_RECORD(F)                                                                                    \
-  F(binaryAnnLookup)                                                                                                   \
-  F(binaryAnnTarget) F(binaryBang) F(binaryBody) F(binaryBytes) F(binaryCallconv) F(binaryClause) F(binaryCon)         \
-      F(binaryDec) F(binaryDecidedStrictness) F(binaryDerivClause) F(binaryDerivStrategy) F(binaryDocLoc) F(binaryExp) \
-          F(binaryFamilyResultSig) F(binaryFixity) F(binaryFixityDirection) F(binaryForeign) F(binaryFunDep)           \
-              F(binaryGuard) F(binaryInfo) F(binaryInjectivityAnn) F(binaryInline) F(binaryLit) F(binaryLoc)           \
-                  F(binaryMatch) F(binaryModName) F(binaryModule) F(binaryModuleInfo) F(binaryName)                    \
-                      F(binaryNameFlavour) F(binaryNameSpace) F(binaryOccName) F(binaryOverlap) F(binaryPat)           \
-                          F(binaryPatSynArgs) F(binaryPatSynDir) F(binaryPhases) F(binaryPkgName) F(binaryPragma)      \
-                              F(binaryRange) F(binaryRole) F(binaryRuleBndr) F(binaryRuleMatch) F(binarySafety)        \
-                                  F(binarySerialized) F(binarySourceStrictness) F(binarySourceUnpackedness)            \
-                                      F(binarySpecificity) F(binaryStmt) F(binaryTyLit) F(binaryTySynEqn)              \
-                                          F(binaryTyVarBndrSpecificity) F(binaryTyVarBndrUnit) F(binaryType)           \
-                                              F(binaryTypeFamilyHead)
+// clang-format off
+#define ASTCODEC_FOR_EACH_RECORD(F) \
+  F(binaryAnnLookup) F(binaryAnnTarget) F(binaryBang) F(binaryBody) F(binaryBytes) F(binaryCallconv) \
+  F(binaryClause) F(binaryCon) F(binaryDec) F(binaryDecidedStrictness) F(binaryDerivClause) \
+  F(binaryDerivStrategy) F(binaryDocLoc) F(binaryExp) F(binaryFamilyResultSig) F(binaryFixity) \
+  F(binaryFixityDirection) F(binaryForeign) F(binaryFunDep) F(binaryGuard) F(binaryInfo) \
+  F(binaryInjectivityAnn) F(binaryInline) F(binaryLit) F(binaryLoc) F(binaryMatch) F(binaryModName) \
+  F(binaryModule) F(binaryModuleInfo) F(binaryName) F(binaryNameFlavour) F(binaryNameSpace) F(binaryOccName) \
+  F(binaryOverlap) F(binaryPat) F(binaryPatSynArgs) F(binaryPatSynDir) F(binaryPhases) F(binaryPkgName) \
+  F(binaryPragma) F(binaryRange) F(binaryRole) F(binaryRuleBndr) F(binaryRuleMatch) F(binarySafety) \
+  F(binarySerialized) F(binarySourceStrictness) F(binarySourceUnpackedness) F(binarySpecificity) F(binaryStmt) \
+  F(binaryTyLit) F(binaryTySynEqn) F(binaryTyVarBndrSpecificity) F(binaryTyVarBndrUnit) F(binaryType) \
+  F(binaryTypeFamilyHead)
+// clang-format on

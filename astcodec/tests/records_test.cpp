@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "astcodec/tests/record_list.h"
-#include "platform/testing/test_kit.h"
 #include "platform/syntax/testing/random_value.h"
+#include "platform/testing/test_kit.h"
 
 namespace {
 

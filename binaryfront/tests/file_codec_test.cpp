@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/testing/temp_files.h"
 #include "platform/testing/stream_expectations.h"
+#include "platform/testing/temp_files.h"
 
 namespace {
 

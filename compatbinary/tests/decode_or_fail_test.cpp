@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/testing/temp_files.h"
 #include "platform/base/errors.h"
 #include "platform/testing/stream_expectations.h"
+#include "platform/testing/temp_files.h"
 
 namespace {
 
