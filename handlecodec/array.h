@@ -5,6 +5,7 @@
 
 #include "handlecodec/library_errors.h"
 
+#include <algorithm>
 #include <concepts>
 #include <cstdint>
 #include <limits>
@@ -76,12 +77,14 @@ public:
   // The array over (lower, upper) whose first slots hold `elements`, in index order. Elements past
   // the range are dropped; slots past the elements stay undefined. A range whose size does not fit
   // a machine integer throws NegativeRangeError.
-  Array(I lower, I upper, std::vector<E> elements) : lower_(lower), upper_(upper), elements_(std::move(elements)) {
+  Array(I lower, I upper, std::vector<E> elements) : lower_(lower), upper_(upper) {
     auto n = Ix<I>::rangeSize(lower, upper);
     if (!n || *n > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()))
       throw NegativeRangeError(Ix<I>::show(lower), Ix<I>::show(upper));
     size_ = static_cast<std::int32_t>(*n);
-    if (elements_.size() > static_cast<std::size_t>(size_)) elements_.resize(static_cast<std::size_t>(size_));
+    const std::size_t kept = std::min(elements.size(), static_cast<std::size_t>(size_));
+    slots_.reserve(kept);
+    for (std::size_t i = 0; i < kept; ++i) slots_.push_back(Slot{std::move(elements[i])});
   }
 
   I lower() const noexcept { return lower_; }
@@ -89,7 +92,7 @@ public:
   // The number of slots: the range size of the bounds.
   std::int32_t size() const noexcept { return size_; }
   // Whether every slot holds an element.
-  bool complete() const noexcept { return elements_.size() == static_cast<std::size_t>(size_); }
+  bool complete() const noexcept { return slots_.size() == static_cast<std::size_t>(size_); }
 
   // The element at index i: IndexError outside the bounds, UndefinedElementError in an empty slot.
   const E& operator[](I i) const {
@@ -99,25 +102,39 @@ public:
   }
   // The element in storage slot `slot` (0 to size() - 1); UndefinedElementError in an empty slot.
   const E& at(std::size_t slot) const {
-    if (slot >= elements_.size()) throw UndefinedElementError(std::to_string(slot));
-    return elements_[slot];
+    if (slot >= slots_.size()) throw UndefinedElementError(std::to_string(slot));
+    return slots_[slot].value;
   }
+  // How many slots, from slot 0, hold an element.
+  std::size_t definedCount() const noexcept { return slots_.size(); }
   // The elements of the filled slots, slot 0 first.
-  const std::vector<E>& definedElements() const noexcept { return elements_; }
+  std::vector<E> definedElements() const {
+    std::vector<E> out;
+    out.reserve(slots_.size());
+    for (const Slot& s : slots_) out.push_back(s.value);
+    return out;
+  }
 
   friend bool operator==(const Array&, const Array&) = default;
 
 private:
+  // Each element sits in a slot of its own, so that at() can hand out a reference for every
+  // element type (a std::vector<bool> holds no bools to refer to).
+  struct Slot {
+    E value;
+    friend bool operator==(const Slot&, const Slot&) = default;
+  };
+
   I lower_;
   I upper_;
   std::int32_t size_ = 0;
-  std::vector<E> elements_;
+  std::vector<Slot> slots_;
 };
 
 template <class I, class E> std::ostream& operator<<(std::ostream& out, const Array<I, E>& array) {
   out << "array (" << Ix<I>::show(array.lower()) << "," << Ix<I>::show(array.upper()) << ") [";
-  for (std::size_t i = 0; i < array.definedElements().size(); ++i) out << (i ? ", " : "") << array.definedElements()[i];
-  if (!array.complete()) out << (array.definedElements().empty() ? "" : ", ") << "...undefined";
+  for (std::size_t i = 0; i < array.definedCount(); ++i) out << (i ? ", " : "") << array.at(i);
+  if (!array.complete()) out << (array.definedCount() == 0 ? "" : ", ") << "...undefined";
   return out << "]";
 }
 

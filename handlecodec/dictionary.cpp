@@ -4,6 +4,7 @@
 #include "handlecodec/int_form.h"
 #include "handlecodec/library_errors.h"
 #include "handlecodec/machine_records.h"
+#include "platform/base/reservation.h"
 
 #include <algorithm>
 #include <limits>
@@ -70,7 +71,8 @@ Dictionary getDictionary(BinHandle& h) {
   std::vector<std::string_view> entries;
   if (n > 0) {
     // Every entry takes at least its length byte.
-    entries.reserve(std::min(static_cast<std::size_t>(n), remainingBytes(h)));
+    entries.reserve(
+        platform::base::reservationFor(static_cast<std::uint64_t>(n), remainingBytes(h), 1, sizeof(std::string_view)));
     for (Int i = 0; i < n; ++i) {
       const auto len = static_cast<std::size_t>(getBytesLength(h));
       entries.emplace_back(reinterpret_cast<const char*>(h.readBytes(len)), len);

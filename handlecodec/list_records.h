@@ -4,12 +4,13 @@
 // arrays write their two bounds and then their elements as a list.
 //
 // Reading is guarded against hostile counts: room is reserved for no more elements than the
-// remaining bytes could hold; a negative count (which no writer produces and which can never be
-// counted down to zero) reads elements until the input ends, failing with the end-of-input error,
-// or fails at once with it when an element takes no bytes; and a list may hold at most
-// `maxBytelessElements` elements that take no bytes (such as unit values), one more failing with
-// the end-of-input error, so that a few bytes of counts cannot make a reader loop or allocate
-// without end.
+// remaining bytes could hold, and for no more than a fixed number of bytes of elements (see
+// platform/base/reservation.h), the rest growing as elements arrive; a negative count (which no
+// writer produces and which can never be counted down to zero) reads elements until the input
+// ends, failing with the end-of-input error, or fails at once with it when an element takes no
+// bytes; and a list may hold at most `maxBytelessElements` elements that take no bytes (such as
+// unit values), one more failing with the end-of-input error, so that a few bytes of counts
+// cannot make a reader loop or allocate without end.
 //
 // Values that must be checked when built (a non-empty list, an array's range) are checked right
 // after all their bytes have been read.
@@ -19,8 +20,10 @@
 #include "handlecodec/int_form.h"
 #include "handlecodec/non_empty.h"
 #include "handlecodec/tuple_records.h"
+#include "platform/base/reservation.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <span>
@@ -58,7 +61,7 @@ template <class T, class Get> std::vector<T> getListForm(BinHandle& h, Get&& get
   const Int count = getIntForm(h);
   if (count < 0) detail::readUnendingList(h, get);
   std::vector<T> out;
-  out.reserve(std::min(static_cast<std::size_t>(count), remainingBytes(h)));
+  out.reserve(platform::base::reservationFor(static_cast<std::uint64_t>(count), remainingBytes(h), 1, sizeof(T)));
   Int byteless = 0;
   for (Int i = 0; i < count; ++i) {
     const Int before = h.cursor();

@@ -117,6 +117,34 @@ TEST(ArrayRecord, BoundsThenElements) {
   EXPECT_EQ(back.size(), 0);
 }
 
+// Containers of Bool: the standard vector of bool holds no bools to refer to, so every container
+// must hand out its elements some other way.
+TEST(ArrayRecord, ElementsOfBoolBothWays) {
+  static constexpr auto record = binaryArray<binaryInt, binaryBool>;
+  const Array<Int, bool> flags(0, 4, {false, true, false, false, true});
+  const Bytes form{0x00, 0x04, 0x05, 0x00, 0x01, 0x00, 0x00, 0x01};
+  EXPECT_EQ(encode(record, flags), form);
+  const auto back = decodeAll(record, form);
+  EXPECT_EQ(back, flags);
+  EXPECT_TRUE(back[1]);
+  EXPECT_FALSE(back[3]);
+  EXPECT_EQ(back.definedElements(), (std::vector<bool>{false, true, false, false, true}));
+}
+
+TEST(ListRecord, ContainersOfBoolBothWays) {
+  static constexpr auto list = binaryList<binaryBool>;
+  EXPECT_EQ(encode(list, {true, false, true}), (Bytes{3, 1, 0, 1}));
+  EXPECT_EQ(decodeAll(list, {3, 1, 0, 1}), (std::vector<bool>{true, false, true}));
+  static constexpr auto set = binarySet<binaryBool>;
+  EXPECT_EQ(encode(set, {true, false}), (Bytes{2, 0, 1}));
+  EXPECT_EQ(decodeAll(set, {3, 1, 0, 1}), (std::set<bool>{false, true}));
+  static constexpr auto nonEmpty = binaryNonEmpty<binaryBool>;
+  const auto ne = decodeAll(nonEmpty, {2, 1, 0});
+  EXPECT_EQ(encode(nonEmpty, ne), (Bytes{2, 1, 0}));
+  static constexpr auto map = binaryIntMap<binaryBool>;
+  EXPECT_EQ(encode(map, IntMap<bool>{{5, true}, {-1, false}}), (Bytes{2, 0x7F, 0, 5, 1}));
+}
+
 TEST(ArrayRecord, StreamsThatDisagreeWithTheRange) {
   static constexpr auto record = binaryArray<binaryInt, binaryWord8>;
   // Surplus elements are dropped.

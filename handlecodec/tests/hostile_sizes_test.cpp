@@ -1,0 +1,111 @@
+// Counts that announce far more than the input holds: readers reserve room for what the remaining
+// bytes could back, capped in bytes of the reserved elements, never in elements alone.
+
+#include "handlecodec/tests/values_test_support.h"
+#include "platform/base/reservation.h"
+#include "platform/testing/memory_limit.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace {
+
+// The largest single request to operator new while armed.
+std::atomic<bool> probing{false};
+std::atomic<std::size_t> largestRequest{0};
+
+void* allocate(std::size_t size) {
+  if (probing.load(std::memory_order_relaxed)) {
+    std::size_t seen = largestRequest.load(std::memory_order_relaxed);
+    while (seen < size && !largestRequest.compare_exchange_weak(seen, size)) {
+    }
+  }
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+
+} // namespace
+
+void* operator new(std::size_t size) { return allocate(size); }
+void* operator new[](std::size_t size) { return allocate(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace handlecodec {
+namespace {
+
+using namespace handlecodec::testing;
+using platform::testing::ChildOutcome;
+
+constexpr std::size_t mib = std::size_t{1} << 20;
+
+struct Reader {
+  const char* name;
+  void (*read)(BinHandle&);
+  Bytes firstElement; // where the first element's read stops: a length beyond the input
+};
+
+// A byte-string length of the largest Int: refused at once, as the input cannot hold it.
+const Bytes overlongLength{0xFF, 0xFF, 0xFF, 0xFF, 0x07};
+
+constexpr auto listOfByteStrings = binaryList<binaryByteString>;
+constexpr auto mapOfByteStrings = binaryIntMap<binaryByteString>;
+
+const Reader readers[] = {
+    {"list of byte strings", [](BinHandle& h) { (void)listOfByteStrings.get(h); }, overlongLength},
+    {"map of byte strings", [](BinHandle& h) { (void)mapOfByteStrings.get(h); },
+     [] {
+       Bytes keyThenLength{0x00};
+       keyThenLength.insert(keyThenLength.end(), overlongLength.begin(), overlongLength.end());
+       return keyThenLength;
+     }()},
+    {"dictionary", [](BinHandle& h) { (void)getDictionary(h); }, overlongLength},
+};
+
+// The largest Int as a count (FF FF FF FF 07), the reader's first element, then `size` bytes of
+// FF: the read ends with the end-of-input error in the first element, so only the up-front
+// reservation could take memory.
+BinHandle hostileInput(const Reader& reader, std::size_t size) {
+  Bytes head{0xFF, 0xFF, 0xFF, 0xFF, 0x07};
+  head.insert(head.end(), reader.firstElement.begin(), reader.firstElement.end());
+  BinHandle h = openBinMem(static_cast<Int>(head.size() + size));
+  std::memcpy(h.data(), head.data(), head.size());
+  std::memset(h.data() + head.size(), 0xFF, size);
+  return h;
+}
+
+TEST(HostileCounts, ReserveAtMostAFixedNumberOfBytes) {
+  for (const Reader& reader : readers) {
+    BinHandle h = hostileInput(reader, 8 * mib);
+    largestRequest = 0;
+    probing = true;
+    bool ended = raisesEndOfInput([&] { reader.read(h); });
+    probing = false;
+    EXPECT_TRUE(ended) << reader.name;
+    EXPECT_LE(largestRequest.load(), platform::base::maxReservationBytes) << reader.name;
+  }
+}
+
+TEST(HostileCounts, FailCleanlyUnderAnAddressSpaceLimit) {
+  if (!platform::testing::addressSpaceLimitsWork) GTEST_SKIP() << "address-space limits do not work under sanitizers";
+  for (const std::size_t size : {8 * mib, 100 * mib}) {
+    for (const Reader& reader : readers) {
+      // Room for the input itself and 64 MiB more.
+      const ChildOutcome outcome = platform::testing::runWithMemoryLimit(size + 64 * mib, [&] {
+        BinHandle h = hostileInput(reader, size);
+        reader.read(h);
+      });
+      EXPECT_EQ(outcome.end, ChildOutcome::End::Threw) << reader.name << ", " << size / mib << " MiB: " << outcome;
+      EXPECT_EQ(outcome.what, endOfInputError().what()) << reader.name;
+      EXPECT_LT(outcome.addedBytes(), size + 16 * mib) << reader.name << ": " << outcome;
+    }
+  }
+}
+
+} // namespace
+} // namespace handlecodec
