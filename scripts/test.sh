@@ -5,6 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 scripts/check-format.sh
+scripts/check-readme.sh
 for preset in dev asan; do
   cmake --preset "$preset"
   cmake --build --preset "$preset"
