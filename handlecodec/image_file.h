@@ -8,14 +8,18 @@
 
 namespace handlecodec {
 
-// Saves the bytes before the cursor; the handle is not changed.
+// Saves the bytes before the cursor; the handle is not changed. A failed write or close is an
+// IOError naming the file.
 void writeBinMem(const BinHandle& h, const std::filesystem::path& path);
-// Loads the whole file into a new handle at cursor 0 with capacity = the file's size. A file of
-// 2^31 bytes or more is the ErrorCall "handlecodec.readBinMem: size exceeds the largest Int"; a
-// short read is the ErrorCall "Binary.readBinMem: only read <k> bytes".
+// Loads the whole file into a new handle at cursor 0 with capacity = the file's length. A regular
+// file is read for the size the system reports; reading fewer bytes is the IOError (kind end of
+// file, naming the file) "Binary.readBinMem: only read <k> bytes". A file that reports size 0
+// (kernel files) or none (pipes, sockets) is read to its end. Contents of 2^31 bytes or more are
+// the ErrorCall "handlecodec.readBinMem: size exceeds the largest Int". Devices, which may never
+// end (/dev/zero), are refused with an IOError naming the file.
 BinHandle readBinMem(const std::filesystem::path& path);
-// Loads the first n bytes; nothing when the file is shorter. A negative n is
-// NegativeSizeError.
+// Loads the first n bytes; nothing when the file is shorter. A file of unknown size (as above,
+// devices included) is read for at most n bytes. A negative n is NegativeSizeError.
 std::optional<BinHandle> readBinMemN(Int n, const std::filesystem::path& path);
 
 } // namespace handlecodec

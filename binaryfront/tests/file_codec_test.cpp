@@ -124,6 +124,16 @@ TEST(FileCodec, AMissingFileRaisesIOErrorFromEveryEntryPoint) {
   }
 }
 
+TEST(FileCodec, AFullDiskRaisesIOErrorNamingTheFile) {
+  try {
+    binaryfront::encodeFile(binaryInt, "/dev/full", std::int64_t{1});
+    ADD_FAILURE() << "encoding to a full device succeeded";
+  } catch (const IOError& e) {
+    EXPECT_EQ(e.kind(), platform::base::IOErrorKind::ResourceExhausted);
+    EXPECT_EQ(e.fileName(), "/dev/full");
+  }
+}
+
 // Writes three full chunks and a bit more, then raises.
 struct Failing {};
 void writeThenRaise(BufferWriter& w, const Failing&) {

@@ -5,6 +5,9 @@
 #include <filesystem>
 #include <fstream>
 #include <new>
+#include <string>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -103,8 +106,61 @@ TEST_F(ImageFile, MissingFilesAndShortReads) {
   try {
     (void)readBinMem(attribute);
     FAIL();
-  } catch (const platform::base::ErrorCall& e) {
-    EXPECT_EQ(e.message(), "Binary.readBinMem: only read " + std::to_string(actual.size()) + " bytes");
+  } catch (const platform::base::IOError& e) {
+    EXPECT_EQ(e.description(), "Binary.readBinMem: only read " + std::to_string(actual.size()) + " bytes");
+    EXPECT_EQ(e.fileName(), attribute.string());
+  }
+}
+
+// Files whose reported size says nothing of their contents: each loads all its bytes or is refused
+// naming the file, never an empty handle.
+TEST_F(ImageFile, FilesOfUnknownSizeAreReadToTheirEnd) {
+  // A pipe whose writer sends 64 bytes: its size is reported as 0.
+  const fs::path pipe = file("pipe");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  Bytes sent(64);
+  for (std::size_t i = 0; i < sent.size(); ++i) sent[i] = static_cast<Byte>(i * 7);
+  const auto loadWhileWriting = [&](auto load) {
+    std::thread writer([&] { writeFile(pipe, sent); });
+    auto loaded = load();
+    writer.join();
+    return loaded;
+  };
+  BinHandle fromPipe = loadWhileWriting([&] { return readBinMem(pipe); });
+  EXPECT_EQ(Bytes(fromPipe.data(), fromPipe.data() + fromPipe.capacity()), sent);
+  EXPECT_FALSE(loadWhileWriting([&] { return readBinMemN(65, pipe); }).has_value());
+  const auto prefix = loadWhileWriting([&] { return readBinMemN(10, pipe); });
+  ASSERT_TRUE(prefix.has_value());
+  EXPECT_EQ(Bytes(prefix->data(), prefix->data() + prefix->capacity()), Bytes(sent.begin(), sent.begin() + 10));
+
+  // A kernel file that reports size 0 and holds about a kilobyte.
+  BinHandle status = readBinMem("/proc/self/status");
+  EXPECT_GT(status.capacity(), 100);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(status.data()), 5), "Name:");
+}
+
+TEST_F(ImageFile, DevicesThatNeverEndAreRefusedOrReadForTheCountAsked) {
+  try {
+    (void)readBinMem("/dev/zero");
+    FAIL() << "/dev/zero loaded";
+  } catch (const platform::base::IOError& e) {
+    EXPECT_EQ(e.kind(), platform::base::IOErrorKind::InappropriateType);
+    EXPECT_EQ(e.fileName(), "/dev/zero");
+  }
+  const auto zeros = readBinMemN(4, "/dev/zero");
+  ASSERT_TRUE(zeros.has_value());
+  EXPECT_EQ(Bytes(zeros->data(), zeros->data() + zeros->capacity()), (Bytes{0, 0, 0, 0}));
+}
+
+TEST_F(ImageFile, AFailedSaveRaisesNamingTheFile) {
+  BinHandle h = openBinMem(8);
+  putByte(h, 1);
+  try {
+    writeBinMem(h, "/dev/full");
+    FAIL() << "a write to a full device succeeded";
+  } catch (const platform::base::IOError& e) {
+    EXPECT_EQ(e.kind(), platform::base::IOErrorKind::ResourceExhausted);
+    EXPECT_EQ(e.fileName(), "/dev/full");
   }
 }
 

@@ -56,6 +56,22 @@ void BinaryFile::writeAll(std::span<const std::uint8_t> bytes) {
   }
 }
 
+void BinaryFile::close() {
+  const int fd = fd_;
+  fd_ = -1;
+  // Not retried on EINTR: the descriptor is released either way.
+  if (fd >= 0 && ::close(fd) != 0) throw IOError::fromErrno(errno, "hClose", name_);
+}
+
+FileKind BinaryFile::kind() const {
+  struct stat info {};
+  if (::fstat(fd_, &info) != 0) throw IOError::fromErrno(errno, "hFileSize", name_);
+  if (S_ISREG(info.st_mode)) return FileKind::Regular;
+  if (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode)) return FileKind::Stream;
+  if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) return FileKind::Device;
+  return FileKind::Other;
+}
+
 std::int64_t BinaryFile::size() const {
   struct stat info {};
   if (::fstat(fd_, &info) != 0) throw IOError::fromErrno(errno, "hFileSize", name_);

@@ -1,6 +1,9 @@
 #pragma once
 // A file opened in binary mode for the span of one call: opened by the constructor, closed by the
 // destructor, whatever way the call leaves. Every failure is an IOError naming the file.
+//
+// Writers close explicitly (`close`), so that a failure the system reports only at close (data
+// that never reached the disk) is raised; the destructor is the silent fallback for unwinding.
 
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +14,14 @@
 namespace platform::base {
 
 enum class FileMode { Read, Write };
+
+// What kind of thing an open file is, as far as reading it to its end goes.
+enum class FileKind {
+  Regular, // a regular file: its size is known up front (though some report 0)
+  Stream,  // a pipe or socket: its size is unknown until its writer closes it
+  Device,  // a character or block device: it may never end (/dev/zero)
+  Other,
+};
 
 class BinaryFile {
 public:
@@ -24,8 +35,12 @@ public:
   // Reads until `buffer` is full or the file ends; returns how many were read.
   std::size_t readFully(std::span<std::uint8_t> buffer);
   void writeAll(std::span<const std::uint8_t> bytes);
-  // The file's size in bytes.
+  // The file's size in bytes, as the system reports it.
   std::int64_t size() const;
+  FileKind kind() const;
+  // Closes the file now; an IOError naming the file when the system reports a failure. Reads and
+  // writes after it are not allowed.
+  void close();
   const std::string& name() const noexcept { return name_; }
 
 private:
