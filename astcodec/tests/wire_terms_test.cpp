@@ -1,0 +1,217 @@
+// Byte-exact vectors, both ways, of every constructor of patterns, statements, guards, bodies and ranges and of matches
+// and clauses; their lists; what their readers reject; the buffer requests of their list counts.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "astcodec/tests/terms_fixtures.h"
+#include "platform/testing/test_kit.h"
+#include "platform/testing/wire_vectors.h"
+
+namespace {
+
+using namespace terms;
+using namespace astcodec;
+
+template <class T> using Vectors = std::vector<std::pair<T, std::string>>;
+
+// Checks each vector both ways; for a sum, the vectors come in tag order, one per constructor at least.
+template <class T> void checkVectors(const Binary<T>& record, const Vectors<T>& cases) {
+  for (const auto& [value, bytes] : cases) EXPECT_TRUE(pinsBytes(record, value, bytes)) << bytes;
+}
+template <class T> void checkEveryConstructor(const Binary<T>& record, const Vectors<T>& cases, std::size_t count) {
+  std::vector<bool> seen(count);
+  for (const auto& [value, bytes] : cases) seen.at(bytesOf(bytes).front()) = true;
+  EXPECT_EQ(std::count(seen.begin(), seen.end(), true), static_cast<std::ptrdiff_t>(count));
+  checkVectors(record, cases);
+}
+
+const std::string int1 = "0000000000000001";
+const std::string int2 = "0000000000000002";
+
+TEST(Patterns, EveryConstructorBothWays) {
+  checkEveryConstructor(binaryPat,
+                        Vectors<Pat>{
+                            {Pat_0{Lit(Lit_0{U'A'})}, "00 00 41"},
+                            {Pat_1{name()}, "01" + N},
+                            {Pat_2{{pat()}}, "02" + c1 + P},
+                            {Pat_3{{}}, "03" + c0},
+                            {Pat_4{pat(), 1, 2}, "04" + P + int1 + int2},
+                            {Pat_5{name(), {type()}, {pat()}}, "05" + N + c1 + T + c1 + P},
+                            {Pat_6{pat(), name(), Pat(Pat_1{name()})}, "06" + P + N + "01" + N},
+                            {Pat_7{Pat(Pat_1{name()}), name(), pat()}, "07 01" + N + N + P},
+                            {Pat_8{pat()}, "08" + P},
+                            {Pat_9{Pat(Pat_8{pat()})}, "09 08" + P},
+                            {Pat_10{pat()}, "0a" + P},
+                            {Pat_11{name(), pat()}, "0b" + N + P},
+                            {Pat_12{}, "0c"},
+                            {Pat_13{name(), {{name(), pat()}}}, "0d" + N + c1 + N + P},
+                            {Pat_14{{pat(), Pat(Pat_1{name()})}}, "0e" + c2 + P + "01" + N},
+                            {Pat_15{Pat(Pat_15{pat(), type()}), type17()}, "0f 0f" + P + T + T17},
+                            {Pat_16{exp(), pat()}, "10" + E + P},
+                        },
+                        17);
+}
+
+TEST(Patterns, ExamplesOfTheLayout) {
+  checkVectors(binaryPat, Vectors<Pat>{
+                              {Pat_8{pat()}, "08 0c"},
+                              {Pat_2{{}}, "02" + c0},
+                              {Pat_4{pat(), 1, 2}, "04 0c 0000000000000001 0000000000000002"},
+                              {Pat_16{exp(), pat()}, "10 1c 0000000000000000 0c"},
+                              {Pat_13{name(), {}}, "0d" + N + c0},
+                              {Pat_5{name(), {}, {}}, "05" + N + c0 + c0},
+                              {Pat_14{{}}, "0e" + c0},
+                          });
+  EXPECT_EQ(hex(platform::bytes::toLazyByteString(binaryPat.putList({pat(), pat(), pat()}))),
+            hexOf("0000000000000003 0c0c0c"));
+  const std::vector<Pat> many(300, pat());
+  std::string manyBytes = "000000000000012c";
+  for (int i = 0; i < 300; ++i) manyBytes += P;
+  EXPECT_EQ(hex(platform::bytes::toLazyByteString(binaryPat.putList(many))), hexOf(manyBytes));
+}
+
+TEST(Statements, EveryConstructorBothWays) {
+  checkEveryConstructor(binaryStmt,
+                        Vectors<Stmt>{
+                            {Stmt_0{pat(), exp()}, "00" + P + E},
+                            {Stmt_1{{dec()}}, "01" + c1 + D},
+                            {Stmt_1{{}}, "01" + c0},
+                            {Stmt_2{exp()}, "02" + E},
+                            {Stmt_3{{{}, {stmt()}}}, "03" + c2 + c0 + c1 + S},
+                            {Stmt_3{{}}, "03" + c0},
+                            {Stmt_3{{{}}}, "03" + c1 + c0},
+                            {Stmt_4{{stmt()}}, "04" + c1 + "02" + E},
+                            {Stmt_4{{}}, "04" + c0},
+                        },
+                        5);
+}
+
+TEST(Guards, EveryConstructorBothWays) {
+  checkEveryConstructor(binaryGuard,
+                        Vectors<Guard>{
+                            {Guard_0{exp()}, "00 1c 0000000000000000"},
+                            {Guard_1{{}}, "01" + c0},
+                            {Guard_1{{stmt()}}, "01" + c1 + S},
+                        },
+                        2);
+}
+
+TEST(Bodies, EveryConstructorBothWays) {
+  checkEveryConstructor(binaryBody,
+                        Vectors<Body>{
+                            {Body_0{{}}, "00" + c0},
+                            {Body_0{{{Guard(Guard_0{exp29()}), exp()}}}, "00" + c1 + "00" + E29 + E},
+                            {Body_1{exp()}, "01 1c 0000000000000000"},
+                        },
+                        2);
+}
+
+TEST(Ranges, EveryConstructorBothWays) {
+  checkEveryConstructor(binaryRange,
+                        Vectors<Range>{
+                            {Range_0{exp()}, "00" + E},
+                            {Range_1{exp(), exp29()}, "01" + E + E29},
+                            {Range_2{exp29(), exp()}, "02" + E29 + E},
+                            {Range_3{exp(), exp29(), expA()}, "03" + E + E29 + EA},
+                        },
+                        4);
+}
+
+// Products: no tag, the fields in order.
+TEST(MatchesAndClauses, FieldsInOrderWithoutTag) {
+  checkVectors(binaryMatch, Vectors<Match>{
+                                {match(), "0c 01 1c 0000000000000000 0000000000000000"},
+                                {Match{Pat(Pat_1{name()}), Body(Body_0{}), {dec()}}, "01" + N + "00" + c0 + c1 + D},
+                            });
+  checkVectors(binaryClause, Vectors<Clause>{
+                                 {clause(), c0 + "01" + E + c0},
+                                 {Clause{{pat()}, Body(Body_0{}), {dec()}}, c1 + P + "00" + c0 + c1 + D},
+                             });
+  // A declaration of clauses nests them with the same layout.
+  EXPECT_TRUE(pinsBytes(binaryDec, Dec(Dec_0{name(), {clause()}}), "00" + N + c1 + C));
+  const Clause nested{{}, Body(Body_1{exp()}), {Dec(Dec_0{name(), {clause()}})}};
+  EXPECT_TRUE(pinsBytes(binaryClause, nested, c0 + "01" + E + c1 + "00" + N + c1 + C));
+}
+
+// Lists of every type: the count, then each element as written alone (the vectors above check two-element lists).
+TEST(Lists, EmptyListsAreTheCountAlone) {
+  const std::string empties[] = {
+      hex(platform::bytes::toLazyByteString(binaryPat.putList({}))),
+      hex(platform::bytes::toLazyByteString(binaryStmt.putList({}))),
+      hex(platform::bytes::toLazyByteString(binaryGuard.putList({}))),
+      hex(platform::bytes::toLazyByteString(binaryBody.putList({}))),
+      hex(platform::bytes::toLazyByteString(binaryMatch.putList({}))),
+      hex(platform::bytes::toLazyByteString(binaryClause.putList({}))),
+      hex(platform::bytes::toLazyByteString(binaryRange.putList({}))),
+  };
+  for (const auto& bytes : empties) EXPECT_EQ(bytes, hexOf(c0));
+  EXPECT_EQ(hex(platform::bytes::toLazyByteString(binaryMatch.putList({match(), match()}))), hexOf(c2 + M + M));
+}
+
+TEST(Reading, TagsFromTheConstructorCountAreRejectedAtTheirOffset) {
+  EXPECT_TRUE(failsAt(binaryPat, "11", 0, messages::invalidTag));
+  EXPECT_TRUE(failsAt(binaryStmt, "05", 0, messages::invalidTag));
+  EXPECT_TRUE(failsAt(binaryRange, "04", 0, messages::invalidTag));
+  EXPECT_TRUE(failsAt(binaryBody, "02", 0, messages::invalidTag));
+  EXPECT_TRUE(failsAt(binaryGuard, "02", 0, messages::invalidTag));
+  // Values nested in place.
+  EXPECT_TRUE(failsAt(binaryPat, "00 0b 41", 1, messages::invalidTag));
+  EXPECT_TRUE(failsAt(binaryPat, "16", 0, messages::invalidTag));
+  EXPECT_TRUE(failsAt(binaryPat, "0f 0c 1c", 2, messages::invalidTag));
+  EXPECT_TRUE(failsAt(binaryPat, "10 20 0c", 1, messages::invalidTag));
+  EXPECT_TRUE(failsAt(binaryStmt, "00 11" + E, 1, messages::invalidTag));
+  EXPECT_TRUE(failsAt(binaryStmt, "00 0c 20", 2, messages::invalidTag));
+  EXPECT_TRUE(failsAt(binaryStmt, "03" + c1 + c1 + "05", 17, messages::invalidTag));
+  EXPECT_TRUE(failsAt(binaryMatch, "0c 02", 1, messages::invalidTag));
+  EXPECT_TRUE(failsAt(binaryClause, c0 + "02", 8, messages::invalidTag));
+  EXPECT_TRUE(failsAt(binaryBody, "00" + c1 + "02", 9, messages::invalidTag));
+  EXPECT_TRUE(failsAt(binaryRange, "03" + E + E29 + "20", 19, messages::invalidTag));
+}
+
+TEST(Reading, InputEndingInsideAnyFieldFails) {
+  EXPECT_TRUE(failsAtEveryCut(binaryPat, "05" + N + c1 + T + c1 + P));
+  EXPECT_TRUE(failsAtEveryCut(binaryPat, "04" + P + int1 + int2));
+  EXPECT_TRUE(failsAtEveryCut(binaryPat, "0d" + N + c1 + N + P));
+  EXPECT_TRUE(failsAtEveryCut(binaryStmt, "03" + c2 + c0 + c1 + S));
+  EXPECT_TRUE(failsAtEveryCut(binaryBody, "00" + c1 + G + E));
+  EXPECT_TRUE(failsAtEveryCut(binaryMatch, "01" + N + "00" + c0 + c1 + D));
+  EXPECT_TRUE(failsAtEveryCut(binaryClause, c1 + P + "00" + c0 + c1 + D));
+  EXPECT_TRUE(failsAtEveryCut(binaryRange, "03" + E + E29 + EA));
+}
+
+// A read that fails inside a later field has read the earlier ones: it fails at or after their end.
+TEST(Reading, FailuresInsideALaterFieldComeAfterTheEarlierFields) {
+  const auto failureOffset = [](const auto& record, const std::string& bytes) {
+    const auto result = platform::stream::runGetOrFail(record, platform::testing::whole(bytesOf(bytes)));
+    return result.index() == 0 ? std::get<0>(result).offset : -1;
+  };
+  EXPECT_GE(failureOffset(binaryClause, c0), 8);                       // after the patterns, in the body
+  EXPECT_GE(failureOffset(binaryStmt, "00 0c 1c 00 00"), 2);           // after the pattern, in the expression
+  EXPECT_GE(failureOffset(binaryRange, "03" + E + E29 + "1c 00"), 19); // after two expressions, in the third
+  EXPECT_GE(failureOffset(binaryMatch, "0c 01" + E), 11);              // after pattern and body, in the list
+}
+
+std::vector<BufferRequest> requestsOf(const std::vector<std::size_t>& sizes, const platform::bytes::Builder& b) {
+  return runScheduled(sizes, b).requests;
+}
+
+TEST(BufferRequests, ListCountsAskForEightBytesWhereTheyStand) {
+  // A clause starts with its pattern count: 7 free bytes ask for 8 at 0; with 8 the body's tag asks for its byte.
+  EXPECT_EQ(requestsOf({7, 64}, binaryClause.put(clause())), (std::vector<BufferRequest>{{8, 0}}));
+  EXPECT_EQ(requestsOf({8, 64}, binaryClause.put(clause())), (std::vector<BufferRequest>{{1, 8}}));
+  EXPECT_EQ(requestsOf({7, 64}, binaryMatch.putList({match()})), (std::vector<BufferRequest>{{8, 0}}));
+  // After a tag, and inside a nested value.
+  EXPECT_EQ(requestsOf({8, 64}, binaryStmt.put(Stmt(Stmt_4{}))), (std::vector<BufferRequest>{{8, 1}}));
+  EXPECT_EQ(requestsOf({9, 64}, binaryStmt.put(Stmt(Stmt_3{{{}}}))), (std::vector<BufferRequest>{{8, 9}}));
+  EXPECT_EQ(requestsOf({12, 64}, binaryGuard.put(Guard(Guard_1{{Stmt(Stmt_4{})}}))),
+            (std::vector<BufferRequest>{{8, 10}}));
+  EXPECT_EQ(requestsOf({9, 64}, binaryPat.put(Pat(Pat_9{Pat(Pat_2{})}))), (std::vector<BufferRequest>{{8, 2}}));
+  EXPECT_EQ(requestsOf({3, 64}, binaryPat.put(Pat(Pat_0{Lit(Lit_0{U'A'})}))), (std::vector<BufferRequest>{{4, 2}}));
+  EXPECT_EQ(hex(runScheduled({9, 64}, binaryStmt.put(Stmt(Stmt_3{{{}}}))).bytes), hexOf("03" + c1 + c0));
+}
+
+} // namespace
