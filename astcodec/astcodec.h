@@ -3,7 +3,6 @@
 // the stream framework (binaryfront::encode(astcodec::binaryExp, e)), and the record of binders
 // over any flag type, made from the flag type's record.
 
-#include "astcodec/core/engine.h"
 #include "astcodec/core/limits.h"
 #include "astcodec/core/records.h"
 
@@ -70,6 +69,8 @@ inline constexpr Binary<syntax::TyVarBndr<syntax::Specificity>> binaryTyVarBndrS
     core::recordOf<syntax::TyVarBndr<syntax::Specificity>>();
 inline constexpr Binary<syntax::TyVarBndr<syntax::Unit>> binaryTyVarBndrUnit =
     core::recordOf<syntax::TyVarBndr<syntax::Unit>>();
+// The unit flag of TyVarBndr<Unit>: no bytes.
+inline constexpr Binary<syntax::Unit> binaryUnit = core::recordOf<syntax::Unit>();
 inline constexpr Binary<syntax::Type> binaryType = core::recordOf<syntax::Type>();
 inline constexpr Binary<syntax::TypeFamilyHead> binaryTypeFamilyHead = core::recordOf<syntax::TypeFamilyHead>();
 

@@ -1,6 +1,6 @@
 #pragma once
 // The generic engine: one writer and one reader for every syntax-tree type, driven by the type's
-// shape (see reflection.h).
+// shape (see shape.h).
 //   - sum: the constructor tag (its declaration index) through the framework's tag writer, then the
 //     constructor's fields in declaration order; the reader takes the tag through the framework's
 //     tag reader, which rejects a tag not below the constructor count, then the fields;
@@ -15,30 +15,19 @@
 #include <cstdint>
 #include <span>
 #include <stdexcept>
-#include <string_view>
+#include <string>
 #include <tuple>
 #include <type_traits>
 #include <utility>
 #include <variant>
 #include <vector>
 
-#include "astcodec/core/char_codec.h"
-#include "astcodec/core/integer_codec.h"
-#include "astcodec/core/limits.h"
-#include "astcodec/core/list_form.h"
-#include "astcodec/core/reflection.h"
-#include "astcodec/core/serialized_codec.h"
-#include "astcodec/literals/bytes_codec.h"
+#include "astcodec/core/irregular.h"
+#include "astcodec/core/shape.h"
+#include "astcodec/core/stream_binding.h"
 #include "platform/stream/stream.h"
 
 namespace astcodec::core {
-
-using platform::bytes::BufferWriter;
-using platform::stream::Reader;
-
-template <SyntaxType T> void put(BufferWriter& w, const T& value);
-template <SyntaxType T> void readInto(Reader& r, T& out);
-template <SyntaxType T> void putList(BufferWriter& w, std::span<const T> values);
 
 // How one field of type F is written and read. By default: the framework's encoding of F.
 template <class F> struct FieldCodec {
@@ -58,17 +47,7 @@ template <SyntaxType T> struct FieldCodec<platform::syntax::Box<T>> {
 
 template <SyntaxType T> struct FieldCodec<std::vector<T>> {
   static void write(BufferWriter& w, const std::vector<T>& f) { putList(w, std::span<const T>(f)); }
-  // Elements are read in place. The up-front reservation is bounded by the input at hand (every
-  // element takes at least one byte); a longer list grows as its elements arrive.
-  static void readInto(Reader& r, std::vector<T>& f) {
-    const std::uint64_t count = platform::stream::readCount(r);
-    f.clear();
-    f.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(count, r.available())));
-    for (std::uint64_t i = 0; i < count; ++i) readElement(r, f);
-  }
-  // Reads one element onto the end of `f`. A sum's element is built holding the alternative its
-  // tag names, rather than a default value whose alternative is then replaced.
-  static void readElement(Reader& r, std::vector<T>& f);
+  static void readInto(Reader& r, std::vector<T>& f) { readList(r, f); }
 };
 
 template <> struct FieldCodec<platform::bignum::Integer> {
@@ -93,9 +72,6 @@ template <> struct FieldCodec<std::vector<std::uint8_t>> {
   }
 };
 
-// Read where a non-empty list is expected, an empty list fails after its count.
-inline constexpr std::string_view emptyNonEmptyList = "empty list where a non-empty list is expected";
-
 template <class T> struct FieldCodec<platform::syntax::NonEmpty<T>> {
   static void write(BufferWriter& w, const platform::syntax::NonEmpty<T>& f) {
     FieldCodec<std::vector<T>>::write(w, f.items());
@@ -103,7 +79,7 @@ template <class T> struct FieldCodec<platform::syntax::NonEmpty<T>> {
   static void readInto(Reader& r, platform::syntax::NonEmpty<T>& f) {
     std::vector<T> items;
     FieldCodec<std::vector<T>>::readInto(r, items);
-    if (items.empty()) r.fail(emptyNonEmptyList);
+    if (items.empty()) r.fail(platform::stream::messages::emptyNonEmptyList);
     f = platform::syntax::NonEmpty<T>::fromVector(std::move(items));
   }
 };
@@ -153,7 +129,8 @@ void readAlternative(Reader& r, Variant& v, std::size_t tag, std::index_sequence
 template <class Fields, class T> void putShape(BufferWriter& w, const T& value) {
   if constexpr (EnumShape<T>) {
     const auto tag = static_cast<std::size_t>(value);
-    if (tag >= constructorCount<T>) throw std::invalid_argument("enumeration value outside its constructors");
+    if (tag >= constructorCount<T>)
+      throw std::invalid_argument(std::string(platform::stream::messages::enumOutOfRange));
     platform::stream::writeTag(w, static_cast<std::uint8_t>(tag));
   } else if constexpr (SumShape<T>) {
     using Variant = typename T::Variant;
@@ -206,6 +183,7 @@ template <SyntaxType T> void putList(BufferWriter& w, std::span<const T> values)
 }
 
 namespace detail {
+
 template <class T, std::size_t... I>
 void appendAlternative(Reader& r, std::vector<T>& f, std::size_t tag, std::index_sequence<I...>) {
   using Step = void (*)(Reader&, std::vector<T>&);
@@ -215,57 +193,29 @@ void appendAlternative(Reader& r, std::vector<T>& f, std::size_t tag, std::index
   }...};
   steps[tag](r, f);
 }
-} // namespace detail
 
-template <SyntaxType T> void FieldCodec<std::vector<T>>::readElement(Reader& r, std::vector<T>& f) {
+// Reads one element onto the end of `f`. A sum's element is built holding the alternative its tag
+// names, rather than a default value whose alternative is then replaced.
+template <SyntaxType T> void appendElement(Reader& r, std::vector<T>& f) {
   if constexpr (SumShape<T>) {
     // The same reads, in the same order, as readShape.
     typename Reader::DepthGuard guard(r);
     const std::size_t tag = platform::stream::readTag(r, constructorCount<T>);
-    detail::appendAlternative(r, f, tag, std::make_index_sequence<std::variant_size_v<typename T::Variant>>{});
+    appendAlternative(r, f, tag, std::make_index_sequence<std::variant_size_v<typename T::Variant>>{});
   } else {
     core::readInto(r, f.emplace_back());
   }
 }
 
-template <SyntaxType T> T get(Reader& r) {
-  T value;
-  readInto(r, value);
-  return value;
+} // namespace detail
+
+// Elements are read in place. The up-front reservation is bounded by the input at hand (every
+// element takes at least one byte); a longer list grows as its elements arrive.
+template <SyntaxType T> void readList(Reader& r, std::vector<T>& out) {
+  const std::uint64_t count = platform::stream::readCount(r);
+  out.clear();
+  out.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(count, r.available())));
+  for (std::uint64_t i = 0; i < count; ++i) detail::appendElement(r, out);
 }
 
 } // namespace astcodec::core
-
-// The framework's codec of every syntax-tree type is the engine, so that the framework's encodings
-// of lists, optional values and tuples compose with them.
-namespace platform::stream {
-
-template <astcodec::core::SyntaxType T> struct Codec<T> {
-  static void write(BufferWriter& w, const T& value) { astcodec::core::put(w, value); }
-  static T read(Reader& r) { return astcodec::core::get<T>(r); }
-  static void writeList(BufferWriter& w, std::span<const T> values) { astcodec::core::putList(w, values); }
-};
-
-// Lists of syntax-tree values: the engine's list writer, and elements read in place.
-template <astcodec::core::SyntaxType T> struct Codec<std::vector<T>> {
-  static constexpr std::size_t minSize = 8;
-  static void write(BufferWriter& w, const std::vector<T>& values) {
-    astcodec::core::putList(w, std::span<const T>(values));
-  }
-  static std::vector<T> read(Reader& r) {
-    std::vector<T> values;
-    astcodec::core::FieldCodec<std::vector<T>>::readInto(r, values);
-    return values;
-  }
-};
-
-template <astcodec::core::SyntaxType T> struct Codec<platform::syntax::Box<T>> {
-  static void write(BufferWriter& w, const platform::syntax::Box<T>& value) { astcodec::core::put(w, *value); }
-  static platform::syntax::Box<T> read(Reader& r) {
-    platform::syntax::Box<T> value;
-    astcodec::core::readInto(r, *value);
-    return value;
-  }
-};
-
-} // namespace platform::stream

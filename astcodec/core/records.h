@@ -4,9 +4,11 @@
 #include <array>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "astcodec/core/engine.h"
+#include "platform/stream/messages.h"
 
 namespace astcodec::core {
 
@@ -23,7 +25,7 @@ template <EnumShape T> Builder precomputedEncoding(const T& value) {
     return all;
   }();
   const auto index = static_cast<std::size_t>(value);
-  if (index >= encodings.size()) throw std::invalid_argument("enumeration value outside its constructors");
+  if (index >= encodings.size()) throw std::invalid_argument(std::string(platform::stream::messages::enumOutOfRange));
   return encodings[index];
 }
 
@@ -34,13 +36,14 @@ template <SyntaxType T> constexpr Binary<T> recordOf() {
   return record;
 }
 
-// Fields of a binder under a record of its flag type: the flag through that record, every other
+// Fields of a binder under a record of its flag type: the flag through that record (its direct
+// writer, or its put when a record made elsewhere leaves the direct writer empty), every other
 // field as usual.
 template <const auto& FlagRecord> struct FlagFields {
   using Flag = typename std::remove_cvref_t<decltype(FlagRecord)>::value_type;
   template <class F> static void write(BufferWriter& w, const F& f) {
     if constexpr (std::is_same_v<F, Flag>)
-      FlagRecord.write(w, f);
+      platform::stream::writeThrough(FlagRecord, w, f);
     else
       DefaultFields::write(w, f);
   }

@@ -1,4 +1,4 @@
-#include "astcodec/core/integer_codec.h"
+#include "astcodec/core/irregular.h"
 
 #include <stdexcept>
 

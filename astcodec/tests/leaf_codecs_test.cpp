@@ -1,8 +1,7 @@
 // The character writer and the byte-list writer of literal fields.
 #include <gtest/gtest.h>
 
-#include "astcodec/core/char_codec.h"
-#include "astcodec/core/list_form.h"
+#include "astcodec/core/irregular.h"
 #include "platform/testing/test_kit.h"
 
 namespace {

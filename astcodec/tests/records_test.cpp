@@ -118,9 +118,8 @@ TEST(Records, TruncationAtEveryOffsetFailsNoFurtherThanTheCut) {
   }
 }
 
-inline constexpr Binary<syntax::Unit> unitRecord = core::recordOf<syntax::Unit>();
 inline constexpr auto binderOverSpecificity = binaryTyVarBndr<binarySpecificity>();
-inline constexpr auto binderOverUnit = binaryTyVarBndr<unitRecord>();
+inline constexpr auto binderOverUnit = binaryTyVarBndr<binaryUnit>();
 
 TEST(Records, BinderRecordFunctionMatchesTheStaticBinderRecords) {
   RandomValueGenerator values = generator(7);
@@ -135,6 +134,32 @@ TEST(Records, BinderRecordFunctionMatchesTheStaticBinderRecords) {
     EXPECT_EQ(hex(platform::bytes::toLazyByteString(binderOverUnit.putList(list))),
               hex(platform::bytes::toLazyByteString(binaryTyVarBndrUnit.putList(list))));
   }
+}
+
+// A flag record made elsewhere may fill only put, get and putList; binders over it write the flag
+// through its put.
+inline constexpr Binary<syntax::Specificity> specificityWithoutWriters{binarySpecificity.put, binarySpecificity.get,
+                                                                       binarySpecificity.putList, nullptr, nullptr};
+inline constexpr auto binderOverBareRecord = binaryTyVarBndr<specificityWithoutWriters>();
+
+TEST(Records, BinderOverARecordWithoutDirectWritersWritesTheFlagThroughPut) {
+  using syntax::TyVarBndr;
+  const syntax::Name a{syntax::OccName{"a"}, syntax::NameFlavour_0{}};
+  const std::string name = "00 00 00 00 00 00 00 01 61 00";
+  const TyVarBndr<syntax::Specificity> plain(
+      syntax::TyVarBndr_0<syntax::Specificity>{a, syntax::Specificity::InferredSpec});
+  const TyVarBndr<syntax::Specificity> kinded(
+      syntax::TyVarBndr_1<syntax::Specificity>{a, syntax::Specificity::SpecifiedSpec, syntax::Type(syntax::Type_16{})});
+  // Tag, name, flag; the kinded binder then its kind (the field-less type constructor 16).
+  const std::string plainBytes = "00 " + name + " 01";
+  const std::string kindedBytes = "01 " + name + " 00 10";
+  EXPECT_EQ(hex(encode(binderOverBareRecord, plain)), hex(bytesOf(plainBytes.c_str())));
+  EXPECT_EQ(hex(platform::bytes::toLazyByteString(binderOverBareRecord.put(kinded))),
+            hex(bytesOf(kindedBytes.c_str())));
+  const std::string listBytes = "00 00 00 00 00 00 00 02 " + plainBytes + " " + kindedBytes;
+  EXPECT_EQ(hex(platform::bytes::toLazyByteString(binderOverBareRecord.putList({plain, kinded}))),
+            hex(bytesOf(listBytes.c_str())));
+  expectDecodes(binderOverBareRecord, whole(bytesOf(kindedBytes.c_str())), kinded);
 }
 
 } // namespace

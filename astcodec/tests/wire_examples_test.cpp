@@ -177,7 +177,7 @@ TEST(Reading, FixedExamples) {
 TEST(Reading, EmptyNonEmptyListFailsAfterItsCount) {
   auto result = platform::stream::runGetOrFail(binaryExp, whole(bytesOf("1F 00 00 00 00 00 00 00 00 AA")));
   ASSERT_EQ(result.index(), 0u);
-  EXPECT_EQ(std::get<0>(result).message, core::emptyNonEmptyList);
+  EXPECT_EQ(std::get<0>(result).message, platform::stream::messages::emptyNonEmptyList);
   EXPECT_EQ(std::get<0>(result).offset, 9);
   EXPECT_EQ(hex(std::get<0>(result).remaining), "aa");
 }

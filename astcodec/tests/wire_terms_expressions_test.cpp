@@ -154,7 +154,7 @@ TEST(Expressions, EmptyNonEmptyListFailsAfterItsCount) {
       {"03" + empty31 + E, 10},    {"14" + c1 + "02" + empty31, 19},
   };
   for (const auto& [bytes, offset] : cases)
-    EXPECT_TRUE(failsAt(binaryExp, bytes, offset, astcodec::core::emptyNonEmptyList)) << bytes;
+    EXPECT_TRUE(failsAt(binaryExp, bytes, offset, platform::stream::messages::emptyNonEmptyList)) << bytes;
 }
 
 TEST(Expressions, InputEndingInsideAnyFieldFails) {
@@ -169,7 +169,7 @@ TEST(Expressions, InputEndingInsideAnyFieldFails) {
   };
   for (const auto& bytes : cases) EXPECT_TRUE(failsAtEveryCut(binaryExp, bytes)) << bytes;
   // A literal's integer has a reader of its own, whose refill fails with its own message.
-  EXPECT_TRUE(failsAtEveryCut(binaryExp, "02 02 00 00 00 00 05", astcodec::core::notEnoughBytes));
+  EXPECT_TRUE(failsAtEveryCut(binaryExp, "02 02 00 00 00 00 05", platform::stream::messages::notEnoughBytes));
   // The one element that the count announces is missing.
   EXPECT_TRUE(failsAt(binaryExp, "0b" + c1, 9, messages::endOfInput));
 }

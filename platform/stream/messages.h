@@ -20,10 +20,15 @@ inline constexpr std::string_view negativeCount = "negative count";
 inline constexpr std::string_view invalidTag = "constructor tag out of range";
 // Recursive values nested deeper than the reader allows.
 inline constexpr std::string_view tooDeep = "value nested too deeply";
+// Input that ends inside the form byte, the 4-byte value or the sign byte of a syntax-tree integer.
+inline constexpr std::string_view notEnoughBytes = "not enough bytes";
+// An empty list read where a non-empty list is expected; fails after its count.
+inline constexpr std::string_view emptyNonEmptyList = "empty list where a non-empty list is expected";
 
 // Messages of put for values that have no encoding (std::invalid_argument).
 inline constexpr std::string_view illFormedString = "string is not well-formed UTF-8";
 inline constexpr std::string_view invalidCodePoint = "character above U+10FFFF";
+inline constexpr std::string_view enumOutOfRange = "enumeration value outside its constructors";
 
 // The text of the ErrorCall that the whole-input runner raises for a failed decode.
 std::string runFailure(std::int64_t offset, std::string_view message);

@@ -1,8 +1,10 @@
-#include "astcodec/core/integer_codec.h"
-
+// Arbitrary-precision integers and fractions (the forms are described in astcodec/core/irregular.h).
 #include <cstdint>
 #include <optional>
 #include <vector>
+
+#include "astcodec/core/irregular.h"
+#include "platform/stream/messages.h"
 
 namespace astcodec::core {
 
@@ -21,7 +23,7 @@ void storeBigEndian(Byte* out, std::uint64_t value, int width) noexcept {
 // Makes n bytes available at the reader's position, gathering further chunks when the current one
 // is short; the only failure of this codec's own making.
 const Byte* refill(platform::stream::Reader& r, std::size_t n) {
-  if (r.available() < n && !r.prefetch(n)) r.fail(std::string(notEnoughBytes));
+  if (r.available() < n && !r.prefetch(n)) r.fail(platform::stream::messages::notEnoughBytes);
   return r.current();
 }
 

@@ -4,23 +4,18 @@
 //   - a sum: `Variant` (one struct per constructor, in declaration order) held in `value`;
 //   - a product (also every constructor struct of a sum): `fields()` ties its fields in order;
 //   - an enumeration: an `enum class` with `EnumInfo` giving its constructor count.
-// Types whose wire form follows no shape (byte blocks, serialised values) specialise
-// `IrregularCodec` instead; the engine then uses that codec whole.
+// Types whose wire form follows no shape are listed in irregular.h; the engine uses their
+// hand-written codec whole.
 
 #include <cstddef>
 
+#include "astcodec/core/irregular.h"
 #include "platform/syntax/syntax.h"
 
 namespace astcodec::core {
 
-// Hand-written codec of a whole type: static void write(BufferWriter&, const T&) and
-// static void readInto(Reader&, T&). The primary template is left undefined.
-template <class T> struct IrregularCodec;
-
 template <class T>
-concept Irregular = requires {
-  sizeof(IrregularCodec<T>);
-};
+concept Irregular = irregular<T>;
 
 template <class T>
 concept SumShape = !Irregular<T> && platform::syntax::Sum<T>;

@@ -1,17 +1,13 @@
-#pragma once
-// The character writer of literal fields: the code point in UTF-8, 1 to 4 bytes, after asking for 4
-// free bytes whatever the character's length. Surrogate code points are written by the three-byte
-// rule like any other. Characters are read back by the framework's character reader.
-
+// The character writer of literal fields (the form is described in astcodec/core/irregular.h).
 #include <stdexcept>
 #include <string>
 
+#include "astcodec/core/irregular.h"
 #include "platform/stream/messages.h"
-#include "platform/stream/stream.h"
 
 namespace astcodec::core {
 
-inline void writeChar(platform::bytes::BufferWriter& w, char32_t c) {
+void writeChar(BufferWriter& w, char32_t c) {
   if (c > 0x10FFFF) throw std::invalid_argument(std::string(platform::stream::messages::invalidCodePoint));
   w.ensure(4);
   platform::bytes::Byte* p = w.position();

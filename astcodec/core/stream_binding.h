@@ -1,0 +1,57 @@
+#pragma once
+// The binding of the engine to the stream framework: the framework's codec of every syntax-tree
+// type is the engine, so that the framework's encodings of lists, optional values and tuples
+// compose with them.
+
+#include <span>
+#include <vector>
+
+#include "astcodec/core/shape.h"
+#include "platform/stream/stream.h"
+
+namespace astcodec::core {
+
+// The engine's entry points, defined in engine.h.
+template <SyntaxType T> void put(BufferWriter& w, const T& value);
+template <SyntaxType T> void readInto(Reader& r, T& out);
+// A list: the count as 8 bytes big-endian, then each element's own bytes.
+template <SyntaxType T> void putList(BufferWriter& w, std::span<const T> values);
+// Reads a list into `out`, each element built in place.
+template <SyntaxType T> void readList(Reader& r, std::vector<T>& out);
+
+} // namespace astcodec::core
+
+namespace platform::stream {
+
+template <astcodec::core::SyntaxType T> struct Codec<T> {
+  static void write(BufferWriter& w, const T& value) { astcodec::core::put(w, value); }
+  static T read(Reader& r) {
+    T value;
+    astcodec::core::readInto(r, value);
+    return value;
+  }
+  static void writeList(BufferWriter& w, std::span<const T> values) { astcodec::core::putList(w, values); }
+};
+
+template <astcodec::core::SyntaxType T> struct Codec<std::vector<T>> {
+  static constexpr std::size_t minSize = 8;
+  static void write(BufferWriter& w, const std::vector<T>& values) {
+    astcodec::core::putList(w, std::span<const T>(values));
+  }
+  static std::vector<T> read(Reader& r) {
+    std::vector<T> values;
+    astcodec::core::readList(r, values);
+    return values;
+  }
+};
+
+template <astcodec::core::SyntaxType T> struct Codec<platform::syntax::Box<T>> {
+  static void write(BufferWriter& w, const platform::syntax::Box<T>& value) { astcodec::core::put(w, *value); }
+  static platform::syntax::Box<T> read(Reader& r) {
+    platform::syntax::Box<T> value;
+    astcodec::core::readInto(r, *value);
+    return value;
+  }
+};
+
+} // namespace platform::stream
