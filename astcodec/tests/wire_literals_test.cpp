@@ -1,0 +1,274 @@
+// The literals on the wire, byte for byte: every constructor of Lit and TyLit, integers in both
+// forms, fractions, characters, byte lists, raw byte blocks and serialised values; what the
+// readers accept and reject, and the buffer requests of the fields that write their own bytes.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "astcodec/tests/wire_small_fixtures.h"
+
+namespace {
+
+using namespace astcodec::testing;
+using platform::bytes::ByteString;
+
+Integer big(const char* decimal) { return Integer::fromString(decimal); }
+
+// The bytes 61 62 63 seen from offset 1: the block 62 63.
+Bytes blockOfTwo() { return Bytes(ByteString({0x61, 0x62, 0x63}), 1, 2); }
+
+const std::pair<Lit, const char*> kLits[] = {
+    {Lit_0{U'A'}, "00 41"},
+    {Lit_0{0x20AC}, "00 E2 82 AC"},
+    {Lit_1{""}, "01 0000000000000000"},
+    {Lit_1{"\xc3\xa9"}, "01 0000000000000001 C3 A9"},
+    {Lit_2{Integer(5)}, "02 00 00000005"},
+    {Lit_2{big("2147483648")}, "02 01 01 0000000000000004 00000080"},
+    {Lit_3{Rational(1, 3)}, "03 00 00000001 00 00000003"},
+    {Lit_3{Rational(-5, 2)}, "03 00 FFFFFFFB 00 00000002"},
+    {Lit_4{Integer(-1)}, "04 00 FFFFFFFF"},
+    {Lit_5{Integer(7)}, "05 00 00000007"},
+    {Lit_6{Rational(0, 1)}, "06 00 00000000 00 00000001"},
+    {Lit_7{Rational(1, 2)}, "07 00 00000001 00 00000002"},
+    {Lit_8{{}}, "08 0000000000000000"},
+    {Lit_8{{0x01, 0xFF}}, "08 0000000000000002 01 FF"},
+    {Lit_9{blockOfTwo()}, "09 0000000000000002 62 63"},
+    {Lit_10{U'A'}, "0A 41"},
+    {Lit_10{0x10FFFF}, "0A F4 8F BF BF"},
+};
+
+TEST(LitWire, EveryConstructorAloneInPlaceAndInLists) {
+  std::vector<bool> seen(11);
+  for (const auto& [lit, bytes] : kLits) {
+    seen[lit.value.index()] = true;
+    EXPECT_TRUE(pinsBytes(binaryLit, lit, bytes));
+    // The literal of an expression and of a pattern: their tag, then the literal's own bytes.
+    EXPECT_TRUE(pinsBytes(binaryExp, Exp(Exp_2{lit}), cat({"02", bytes})));
+    EXPECT_TRUE(pinsBytes(binaryPat, Pat(Pat_0{lit}), cat({"00", bytes})));
+  }
+  EXPECT_EQ(seen, std::vector<bool>(11, true));
+}
+
+TEST(LitWire, IntegersInBothForms) {
+  const std::pair<Integer, const char*> cases[] = {
+      {Integer(0), "00 00000000"},
+      {Integer(1), "00 00000001"},
+      {Integer(-1), "00 FFFFFFFF"},
+      {big("2147483647"), "00 7FFFFFFF"},
+      {big("-2147483648"), "00 80000000"},
+      {big("2147483648"), "01 01 0000000000000004 00000080"},
+      {big("-2147483649"), "01 FF 0000000000000004 01000080"},
+      {big("4294967296"), "01 01 0000000000000005 0000000001"},
+      {big("1000000000000"), "01 01 0000000000000005 0010A5D4E8"},
+      {big("1099511627776"), "01 01 0000000000000006 000000000001"},
+      {big("-18446744073709551616"), "01 FF 0000000000000009 000000000000000001"},
+  };
+  for (const auto& [value, bytes] : cases) EXPECT_TRUE(pinsBytes(binaryLit, Lit(Lit_2{value}), cat({"02", bytes})));
+}
+
+TEST(LitWire, TheIntegerReaderAcceptsMoreThanTheWriterWrites) {
+  const std::pair<const char*, Integer> cases[] = {
+      {"01 01 0000000000000001 05", Integer(5)},    // a small value in the long form
+      {"02 FF 0000000000000001 05", Integer(-5)},   // any non-zero form byte is the long form
+      {"01 00 0000000000000001 05", Integer(-5)},   // any sign byte but 01 is negative
+      {"01 01 0000000000000000", Integer(0)},       // no magnitude bytes
+      {"01 01 0000000000000002 05 00", Integer(5)}, // a zero most significant byte
+      {"01 FF 0000000000000000", Integer(0)},
+  };
+  for (const auto& [bytes, value] : cases) {
+    EXPECT_TRUE(readsAs(binaryLit, cat({"02", bytes}), Lit(Lit_2{value})));
+    EXPECT_TRUE(readsAs(binaryTyLit, cat({"00", bytes}), TyLit(TyLit_0{value})));
+    EXPECT_TRUE(readsAs(binaryNameFlavour, cat({"03", bytes}), NameFlavour(NameFlavour_3{value})));
+  }
+}
+
+TEST(LitWire, FractionsAreReadInLowestTerms) {
+  EXPECT_TRUE(readsAs(binaryLit, "03 00 00000002 00 00000004", Lit(Lit_3{Rational(1, 2)})));
+  EXPECT_TRUE(readsAs(binaryLit, "06 00 00000002 00 FFFFFFFC", Lit(Lit_6{Rational(-1, 2)})));
+  EXPECT_TRUE(readsAs(binaryLit, "07 00 00000003 00 00000006", Lit(Lit_7{Rational(1, 2)})));
+}
+
+TEST(LitWire, AZeroDenominatorIsNoDecodingFailure) {
+  for (const char* bytes : {"03 00 00000001 00 00000000", "06 00 00000001 00 00000000", "07 00 00000000 00 00000000"}) {
+    const auto result = platform::stream::runGetOrFail(binaryLit, whole(bytesOf(bytes)));
+    ASSERT_EQ(result.index(), 1u) << bytes;
+    EXPECT_EQ(std::get<1>(result).offset, 11) << bytes;
+  }
+}
+
+TEST(LitWire, TagsAtTheConstructorCountFailAtTheTag) {
+  EXPECT_TRUE(failsAt(binaryLit, "0B", 0, invalidTag));
+  EXPECT_TRUE(failsAt(binaryLit, "FF", 0, invalidTag));
+  EXPECT_TRUE(failsAt(binaryTyLit, "03", 0, invalidTag));
+  // In place, inside an expression and a pattern: after their own tag.
+  EXPECT_TRUE(failsAt(binaryExp, "02 0B", 1, invalidTag));
+  EXPECT_TRUE(failsAt(binaryPat, "00 0B", 1, invalidTag));
+  EXPECT_TRUE(failsAt(binaryType, "19 03", 1, invalidTag));
+}
+
+TEST(LitWire, InputEndingInsideAnIntegerFailsWhereItsFieldStarts) {
+  EXPECT_TRUE(failsInsideInteger(binaryLit, "02", "00 00000001"));
+  EXPECT_TRUE(failsInsideInteger(binaryLit, "05", "01 01 0000000000000004 00000080"));
+  // A fraction: the numerator, then the denominator.
+  EXPECT_TRUE(failsInsideInteger(binaryLit, "03", "00 00000001"));
+  EXPECT_TRUE(failsInsideInteger(binaryLit, "07 00 00000001", "01 FF 0000000000000005 0010A5D4E8"));
+  EXPECT_TRUE(failsInsideInteger(binaryTyLit, "00", "01 01 0000000000000004 00000080"));
+  EXPECT_TRUE(failsInsideInteger(binaryExp, "02 04", "00 FFFFFFFF"));
+}
+
+TEST(LitWire, ARefillKeepsEveryGatheredByteAsRemainingInput) {
+  // The 4-byte value of the integer 1 arrives in two chunks and then the input ends.
+  const auto result = platform::stream::runGetOrFail(binaryLit, chunked({{0x02, 0x00, 0x00}, {0x00}}));
+  ASSERT_EQ(result.index(), 0u);
+  EXPECT_EQ(std::get<0>(result).message, platform::stream::messages::notEnoughBytes);
+  EXPECT_EQ(std::get<0>(result).offset, 2);
+  EXPECT_EQ(hex(std::get<0>(result).remaining), hexOf("0000"));
+  // The form byte expected after an empty chunk at the end of input.
+  EXPECT_TRUE(failsAt(binaryLit, "02", 1, platform::stream::messages::notEnoughBytes));
+}
+
+TEST(LitWire, InputEndingInsideOtherFieldsFailsInTheFrameworksReaders) {
+  for (const char* bytes : {"00 E2 82 AC", "01 0000000000000001 C3 A9", "08 0000000000000002 01 FF",
+                            "09 0000000000000002 62 63", "0A F4 8F BF BF"})
+    EXPECT_TRUE(failsAtEveryCut(binaryLit, bytes)) << bytes;
+  EXPECT_TRUE(failsAt(binaryLit, "08 0000000000000003 01 02", 11, endOfInput));
+  EXPECT_TRUE(failsAtEveryCut(binaryTyLit, "01 0000000000000002 61 62"));
+  EXPECT_TRUE(failsAtEveryCut(binaryTyLit, "02 F0 9F 98 80"));
+}
+
+TEST(LitWire, HugeCountsFailAsInputEndingEarly) {
+  // Counts of 2^62 before a single byte: the readers fail without reserving for them, lists after
+  // their first element, a byte block before its bytes.
+  EXPECT_TRUE(failsAt(binaryLit, "01 4000000000000000 61", 10, endOfInput));
+  EXPECT_TRUE(failsAt(binaryLit, "08 4000000000000000 61", 10, endOfInput));
+  EXPECT_TRUE(failsAt(binaryLit, "09 4000000000000000 61", 9, endOfInput));
+  EXPECT_TRUE(failsAt(binaryBytes, "4000000000000000 61", 8, endOfInput));
+  EXPECT_TRUE(failsAt(binaryName, "4000000000000000 61", 9, endOfInput));
+}
+
+TEST(TyLitWire, EveryConstructor) {
+  const std::pair<TyLit, const char*> cases[] = {
+      {TyLit_0{Integer(0)}, "00 00 00000000"},
+      {TyLit_0{big("2147483648")}, "00 01 01 0000000000000004 00000080"},
+      {TyLit_1{""}, "01 0000000000000000"},
+      {TyLit_1{"ab"}, "01 0000000000000002 61 62"},
+      {TyLit_2{U'a'}, "02 61"},
+      {TyLit_2{0xE9}, "02 C3 A9"},
+      {TyLit_2{0x20AC}, "02 E2 82 AC"},
+      {TyLit_2{0x1F600}, "02 F0 9F 98 80"},
+      {TyLit_2{0xD800}, "02 ED A0 80"}, // a surrogate, by the three-byte rule
+  };
+  for (const auto& [lit, bytes] : cases) {
+    EXPECT_TRUE(pinsBytes(binaryTyLit, lit, bytes));
+    EXPECT_TRUE(pinsBytes(binaryType, Type(Type_25{lit}), cat({"19", bytes})));
+  }
+  EXPECT_TRUE(pinsBytes(binaryTyLit, TyLit(TyLit_0{Integer(5)}), "00 00 00000005"));
+  EXPECT_TRUE(failsAt(binaryTyLit, "00 00 00 01", 2, platform::stream::messages::notEnoughBytes));
+}
+
+TEST(LiteralRequests, ACharacterAsksForFourBytesWhateverItsLength) {
+  // After the tag byte, 3 bytes are free.
+  EXPECT_EQ(requestsWriting(binaryLit, Lit(Lit_0{U'A'}), {4, 64}), (std::vector<BufferRequest>{{4, 1}}));
+  EXPECT_EQ(requestsWriting(binaryLit, Lit(Lit_10{U'A'}), {4, 64}), (std::vector<BufferRequest>{{4, 1}}));
+  EXPECT_EQ(requestsWriting(binaryTyLit, TyLit(TyLit_2{U'a'}), {4, 64}), (std::vector<BufferRequest>{{4, 1}}));
+  // Exactly 4 free bytes hold the longest character.
+  EXPECT_TRUE(requestsWriting(binaryLit, Lit(Lit_0{0x10FFFF}), {5}).empty());
+}
+
+TEST(LiteralRequests, AByteListAsksForItsCountThenOneByteAtATime) {
+  const Lit bytes = Lit_8{{0x01, 0x02}};
+  EXPECT_EQ(requestsWriting(binaryLit, bytes, {8, 64}), (std::vector<BufferRequest>{{8, 1}}));
+  EXPECT_EQ(requestsWriting(binaryLit, bytes, {9, 64}), (std::vector<BufferRequest>{{1, 9}}));
+  EXPECT_EQ(requestsWriting(binaryLit, bytes, {10, 1}), (std::vector<BufferRequest>{{1, 10}}));
+}
+
+TEST(LiteralRequests, AnIntegerAsksForFiveOrTenBytesThenOneByteAtATime) {
+  EXPECT_EQ(requestsWriting(binaryLit, Lit(Lit_2{Integer(7)}), {5, 64}), (std::vector<BufferRequest>{{5, 1}}));
+  EXPECT_TRUE(requestsWriting(binaryLit, Lit(Lit_2{Integer(7)}), {6}).empty());
+  const Lit long31 = Lit_2{big("2147483648")};
+  EXPECT_EQ(requestsWriting(binaryLit, long31, {10, 64}), (std::vector<BufferRequest>{{10, 1}}));
+  // The header and two of the four magnitude bytes fit; the rest follows in the next buffer.
+  EXPECT_EQ(requestsWriting(binaryLit, long31, {13, 64}), (std::vector<BufferRequest>{{1, 13}}));
+  // One byte per buffer after the header: one request per magnitude byte.
+  std::vector<std::size_t> oneByteBuffers(10, 1);
+  oneByteBuffers.front() = 11;
+  const auto requests = requestsWriting(binaryLit, Lit(Lit_2{big("-18446744073709551616")}), oneByteBuffers);
+  std::vector<BufferRequest> perByte;
+  for (std::size_t p = 11; p < 20; ++p) perByte.push_back({1, p});
+  EXPECT_EQ(requests, perByte);
+  // The numerator and then the denominator of a fraction, each with its own request.
+  EXPECT_EQ(requestsWriting(binaryLit, Lit(Lit_3{Rational(1, 3)}), {5, 5, 64}),
+            (std::vector<BufferRequest>{{5, 1}, {5, 6}}));
+}
+
+TEST(LiteralRequests, AWriteResumesInsideANestedLiteral) {
+  // Expression tag, literal tag, then 9 free bytes where the long integer's header needs 10.
+  EXPECT_EQ(requestsWriting(binaryExp, Exp(Exp_2{Lit(Lit_2{big("2147483648")})}), {11, 64}),
+            (std::vector<BufferRequest>{{10, 2}}));
+  EXPECT_EQ(requestsWriting(binaryType, Type(Type_25{TyLit(TyLit_2{0x20AC})}), {4, 64}),
+            (std::vector<BufferRequest>{{4, 2}}));
+}
+
+TEST(LiteralRequests, ListCountsAskForEightBytes) {
+  const std::vector<Lit> lits{Lit_0{U'A'}};
+  EXPECT_EQ(requestsWritingList(binaryLit, lits, {7, 64}), (std::vector<BufferRequest>{{8, 0}}));
+  EXPECT_EQ(requestsWritingList(binaryLit, lits, {8, 64}).front().position, 8u);
+  EXPECT_EQ(requestsWritingList(binaryTyLit, {TyLit(TyLit_1{""})}, {7, 64}), (std::vector<BufferRequest>{{8, 0}}));
+  EXPECT_TRUE(pinsBytes(binaryLit, Lit(Lit_8{{0x01, 0x02}}), "08 0000000000000002 01 02"));
+  EXPECT_EQ(hex(platform::bytes::toLazyByteString(binaryTyLit.putList({}))), hexOf(countHex(0)));
+}
+
+TEST(BytesWire, TheWindowIsWrittenAndReadBackAtOffsetZero) {
+  EXPECT_TRUE(pinsBytes(binaryBytes, Bytes(ByteString({0, 0, 0, 0, 0, 1, 2, 3}), 5, 3), "0000000000000003 01 02 03"));
+  EXPECT_TRUE(pinsBytes(binaryBytes, Bytes(ByteString({1, 2}), 2, 0), "0000000000000000"));
+  EXPECT_TRUE(pinsBytes(binaryBytes, Bytes(), "0000000000000000"));
+  const auto read = platform::stream::runGetOrFail(binaryBytes, whole(bytesOf("0000000000000003 01 02 03")));
+  ASSERT_EQ(read.index(), 1u);
+  EXPECT_EQ(std::get<1>(read).value.offset(), 0u);
+  EXPECT_EQ(std::get<1>(read).value.size(), 3u);
+  EXPECT_TRUE(failsAtEveryCut(binaryBytes, "0000000000000003 01 02 03"));
+  EXPECT_TRUE(failsAt(binaryBytes, "0000000000000005 01 02 03", 8, endOfInput));
+}
+
+TEST(BytesWire, ListsWriteEachWindow) {
+  const ByteString storage({0x00, 0x01, 0x0A, 0x0B, 0x0C});
+  const auto list = [](const std::vector<Bytes>& blocks) {
+    return hex(platform::bytes::toLazyByteString(binaryBytes.putList(blocks)));
+  };
+  EXPECT_EQ(list({}), hexOf(countHex(0)));
+  EXPECT_EQ(list({Bytes(storage, 5, 0)}), hexOf(countHex(1) + countHex(0)));
+  EXPECT_EQ(list({Bytes(storage, 2, 2)}), hexOf(countHex(1) + countHex(2) + "0a0b"));
+  EXPECT_EQ(list({Bytes(storage, 2, 2), Bytes(storage, 0, 3)}),
+            hexOf(countHex(2) + countHex(2) + "0a0b" + countHex(3) + "00010a"));
+  const auto read = platform::stream::runGetOrFail(platform::stream::binaryList<binaryBytes>(),
+                                                   whole(bytesOf(countHex(2) + countHex(2) + "0a0b" + countHex(0))));
+  ASSERT_EQ(read.index(), 1u);
+  const auto& blocks = std::get<1>(read).value;
+  ASSERT_EQ(blocks.size(), 2u);
+  EXPECT_TRUE(blocks[0] == Bytes(storage, 2, 2));
+  EXPECT_EQ(blocks[0].offset(), 0u);
+  EXPECT_EQ(blocks[1].size(), 0u);
+}
+
+TEST(SerializedWire, TheTypeRepresentationThenOneByteString) {
+  const platform::stream::TypeRep rep{"p", "M", "T", {}};
+  const platform::stream::TypeRep other{"p", "M", "U", {}};
+  const auto repHex = [](const platform::stream::TypeRep& r) {
+    return hex(written([&](BufferWriter& w) { platform::stream::Codec<platform::stream::TypeRep>::write(w, r); }));
+  };
+  EXPECT_TRUE(pinsBytes(binarySerialized, Serialized{rep, {}}, repHex(rep) + countHex(0)));
+  EXPECT_TRUE(pinsBytes(binarySerialized, Serialized{rep, {1, 2, 3}}, repHex(rep) + countHex(3) + "010203"));
+  EXPECT_TRUE(pinsBytes(binarySerialized, Serialized{other, {1, 2, 3}}, repHex(other) + countHex(3) + "010203"));
+  std::vector<std::uint8_t> every(256);
+  std::string everyHex;
+  for (std::size_t i = 0; i < every.size(); ++i) {
+    every[i] = static_cast<std::uint8_t>(i);
+    everyHex += hex(std::vector<Byte>{every[i]});
+  }
+  EXPECT_TRUE(pinsBytes(binarySerialized, Serialized{rep, every}, repHex(rep) + countHex(256) + everyHex));
+  EXPECT_TRUE(failsAtEveryCut(binarySerialized, repHex(rep) + countHex(3) + "010203"));
+}
+
+} // namespace

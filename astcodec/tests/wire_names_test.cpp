@@ -1,0 +1,171 @@
+// Names on the wire, byte for byte: Name and its flavours, name spaces, occurrence, module and
+// package names, modules, and the small types whose fields are names (annotation targets,
+// pattern-synonym arguments, injectivity annotations, documentation locations).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "astcodec/tests/wire_small_fixtures.h"
+
+namespace {
+
+using namespace astcodec::testing;
+
+Name nameY() { return Name{OccName{"y"}, NameFlavour_0{}}; }
+constexpr std::string_view kNameY = "0000000000000001 79 00";
+
+const std::pair<NameFlavour, const char*> kFlavours[] = {
+    {NameFlavour_0{}, "00"},
+    {NameFlavour_1{ModName{"M"}}, "01 0000000000000001 4D"},
+    {NameFlavour_2{Integer(5)}, "02 00 00000005"},
+    {NameFlavour_2{Integer(2147483647)}, "02 00 7FFFFFFF"},
+    {NameFlavour_2{Integer::fromString("-2147483649")}, "02 01 FF 0000000000000004 01000080"},
+    {NameFlavour_3{Integer(-1)}, "03 00 FFFFFFFF"},
+    {NameFlavour_3{Integer::fromString("2147483648")}, "03 01 01 0000000000000004 00000080"},
+    {NameFlavour_3{Integer::fromString("1099511627776")}, "03 01 01 0000000000000006 000000000001"},
+    {NameFlavour_4{NameSpace::DataName, PkgName{"p"}, ModName{"M"}}, "04 01 0000000000000001 70 0000000000000001 4D"},
+    {NameFlavour_4{NameSpace::TcClsName, PkgName{""}, ModName{""}}, "04 02 0000000000000000 0000000000000000"},
+    {NameFlavour_4{NameSpace::VarName, PkgName{"p"}, ModName{""}}, "04 00 0000000000000001 70 0000000000000000"},
+};
+
+TEST(NameWire, TheOccurrenceNameThenTheFlavourWithoutATag) {
+  EXPECT_TRUE(pinsBytes(binaryName, nameX(), kNameX));
+  EXPECT_TRUE(pinsBytes(binaryName, Name{OccName{""}, NameFlavour_0{}}, "0000000000000000 00"));
+  // Characters are counted, not bytes.
+  EXPECT_TRUE(pinsBytes(binaryName, Name{OccName{"\xce\xbb"}, NameFlavour_0{}}, "0000000000000001 CE BB 00"));
+  for (const auto& [flavour, bytes] : kFlavours) {
+    EXPECT_TRUE(pinsBytes(binaryNameFlavour, flavour, bytes));
+    EXPECT_TRUE(pinsBytes(binaryName, Name{OccName{"x"}, flavour}, cat({"0000000000000001 78", bytes})));
+  }
+}
+
+TEST(NameWire, NameSpacesAreOneByte) {
+  EXPECT_TRUE(pinsBytes(binaryNameSpace, NameSpace::VarName, "00"));
+  EXPECT_TRUE(pinsBytes(binaryNameSpace, NameSpace::DataName, "01"));
+  EXPECT_TRUE(pinsBytes(binaryNameSpace, NameSpace::TcClsName, "02"));
+  EXPECT_TRUE(failsAt(binaryNameSpace, "03", 0, invalidTag));
+}
+
+TEST(NameWire, StringNamesAreTheirStringAlone) {
+  EXPECT_TRUE(pinsBytes(binaryOccName, OccName{"ab"}, "0000000000000002 61 62"));
+  EXPECT_TRUE(pinsBytes(binaryOccName, OccName{""}, "0000000000000000"));
+  EXPECT_TRUE(pinsBytes(binaryOccName, OccName{"\xc3\xa9"}, "0000000000000001 C3 A9"));
+  EXPECT_TRUE(pinsBytes(binaryModName, ModName{""}, "0000000000000000"));
+  EXPECT_TRUE(pinsBytes(binaryModName, ModName{"\xc3\xa9"}, "0000000000000001 C3 A9"));
+  EXPECT_TRUE(pinsBytes(binaryModName, ModName{"p"}, "0000000000000001 70"));
+  EXPECT_TRUE(pinsBytes(binaryPkgName, PkgName{"p"}, "0000000000000001 70"));
+  EXPECT_TRUE(pinsBytes(binaryPkgName, PkgName{""}, "0000000000000000"));
+  EXPECT_TRUE(pinsBytes(binaryModule, Module{PkgName{"p"}, ModName{"M"}}, "0000000000000001 70 0000000000000001 4D"));
+  EXPECT_TRUE(pinsBytes(binaryModule, Module{PkgName{""}, ModName{"M"}}, "0000000000000000 0000000000000001 4D"));
+  for (const char* bytes : {"0000000000000002 61 62", "0000000000000001 C3 A9"}) {
+    EXPECT_TRUE(failsAtEveryCut(binaryOccName, bytes));
+    EXPECT_TRUE(failsAtEveryCut(binaryModName, bytes));
+    EXPECT_TRUE(failsAtEveryCut(binaryPkgName, bytes));
+  }
+  EXPECT_TRUE(failsAtEveryCut(binaryModule, "0000000000000001 70 0000000000000001 4D"));
+}
+
+TEST(NameWire, Lists) {
+  const auto list = [](const auto& record, const auto& values) {
+    return hex(platform::bytes::toLazyByteString(record.putList(values)));
+  };
+  EXPECT_EQ(list(binaryModName, std::vector<ModName>{ModName{"A"}, ModName{"B"}}),
+            hexOf("0000000000000002 0000000000000001 41 0000000000000001 42"));
+  EXPECT_EQ(list(binaryModule, std::vector<Module>{}), hexOf(countHex(0)));
+  EXPECT_EQ(list(binaryName, std::vector<Name>{}), hexOf(countHex(0)));
+  EXPECT_EQ(list(binaryName, std::vector<Name>{nameX()}), hexOf(cat({countHex(1), kNameX})));
+  EXPECT_EQ(list(binaryAnnTarget, std::vector<AnnTarget>{ModuleAnnotation{}}), hexOf(cat({countHex(1), "00"})));
+  EXPECT_EQ(list(binaryDocLoc, std::vector<DocLoc>{DocLoc_0{}, DocLoc_0{}}), hexOf(cat({countHex(2), "00 00"})));
+  EXPECT_EQ(
+      list(binaryInjectivityAnn, std::vector<InjectivityAnn>{InjectivityAnn{nameX(), {}}, InjectivityAnn{nameY(), {}}}),
+      hexOf(cat({countHex(2), kNameX, countHex(0), kNameY, countHex(0)})));
+}
+
+TEST(NameWire, FlavourAndNameSpaceTagsAreCheckedInPlace) {
+  EXPECT_TRUE(failsAt(binaryNameFlavour, "05", 0, invalidTag));
+  EXPECT_TRUE(failsAt(binaryName, "0000000000000000 05", 8, invalidTag));
+  EXPECT_TRUE(failsAt(binaryNameFlavour, "04 03", 1, invalidTag));
+  EXPECT_TRUE(failsAt(binaryName, "0000000000000001 78 04 03", 10, invalidTag));
+  // Inside a value that holds a name: after the holder's tag and the name's string.
+  EXPECT_TRUE(failsAt(binaryDocLoc, "01 0000000000000001 78 05", 10, invalidTag));
+}
+
+TEST(NameWire, InputEndingInsideANameFails) {
+  for (const auto& [flavour, bytes] : kFlavours) {
+    if (flavour.value.index() == 2 || flavour.value.index() == 3) {
+      const std::string tag = flavour.value.index() == 2 ? "02" : "03";
+      EXPECT_TRUE(failsInsideInteger(binaryName, cat({"0000000000000001 78", tag}), std::string(bytes).substr(3)));
+    } else {
+      EXPECT_TRUE(failsAtEveryCut(binaryName, cat({"0000000000000001 78", bytes})));
+    }
+  }
+}
+
+TEST(AnnTargetWire, EveryConstructor) {
+  EXPECT_TRUE(pinsBytes(binaryAnnTarget, AnnTarget(ModuleAnnotation{}), "00"));
+  EXPECT_TRUE(pinsBytes(binaryAnnTarget, AnnTarget(TypeAnnotation{nameX()}), cat({"01", kNameX})));
+  EXPECT_TRUE(pinsBytes(binaryAnnTarget, AnnTarget(ValueAnnotation{nameX()}), cat({"02", kNameX})));
+  EXPECT_TRUE(failsAt(binaryAnnTarget, "03", 0, invalidTag));
+  EXPECT_TRUE(failsAtEveryCut(binaryAnnTarget, cat({"01", kNameX})));
+}
+
+TEST(PatSynArgsWire, EveryConstructor) {
+  EXPECT_TRUE(pinsBytes(binaryPatSynArgs, PatSynArgs(PrefixPatSyn{}), cat({"00", countHex(0)})));
+  EXPECT_TRUE(pinsBytes(binaryPatSynArgs, PatSynArgs(PrefixPatSyn{{nameX(), nameY()}}),
+                        cat({"00", countHex(2), kNameX, kNameY})));
+  EXPECT_TRUE(pinsBytes(binaryPatSynArgs, PatSynArgs(InfixPatSyn{nameX(), nameY()}), cat({"01", kNameX, kNameY})));
+  EXPECT_TRUE(pinsBytes(binaryPatSynArgs, PatSynArgs(RecordPatSyn{}), cat({"02", countHex(0)})));
+  EXPECT_TRUE(pinsBytes(binaryPatSynArgs, PatSynArgs(RecordPatSyn{{nameX(), nameY()}}),
+                        cat({"02", countHex(2), kNameX, kNameY})));
+  EXPECT_TRUE(failsAt(binaryPatSynArgs, "03", 0, invalidTag));
+  EXPECT_TRUE(failsAtEveryCut(binaryPatSynArgs, cat({"01", kNameX, kNameY})));
+  EXPECT_TRUE(failsAtEveryCut(binaryPatSynArgs, cat({"02", countHex(1), kNameX})));
+}
+
+TEST(InjectivityAnnWire, TheNameThenTheListWithoutATag) {
+  EXPECT_TRUE(pinsBytes(binaryInjectivityAnn, InjectivityAnn{nameX(), {}}, cat({kNameX, countHex(0)})));
+  EXPECT_TRUE(pinsBytes(binaryInjectivityAnn, InjectivityAnn{nameX(), {nameX(), nameY()}},
+                        cat({kNameX, countHex(2), kNameX, kNameY})));
+  EXPECT_TRUE(failsAtEveryCut(binaryInjectivityAnn, cat({kNameX, countHex(1), kNameY})));
+}
+
+TEST(DocLocWire, EveryConstructor) {
+  EXPECT_TRUE(pinsBytes(binaryDocLoc, DocLoc(DocLoc_0{}), "00"));
+  EXPECT_TRUE(pinsBytes(binaryDocLoc, DocLoc(DocLoc_1{nameX()}), cat({"01", kNameX})));
+  EXPECT_TRUE(pinsBytes(binaryDocLoc, DocLoc(DocLoc_2{nameX(), 7}), cat({"02", kNameX, "0000000000000007"})));
+  EXPECT_TRUE(pinsBytes(binaryDocLoc, DocLoc(DocLoc_2{nameX(), -1}), cat({"02", kNameX, "FFFFFFFFFFFFFFFF"})));
+  EXPECT_TRUE(pinsBytes(binaryDocLoc, DocLoc(DocLoc_3{Type(Type_16{})}), "03 10"));
+  EXPECT_TRUE(failsAt(binaryDocLoc, "04", 0, invalidTag));
+  // The Int of constructor 2 is read after the whole name.
+  EXPECT_TRUE(failsAt(binaryDocLoc, cat({"02", kNameX, "00000000"}), 11, endOfInput));
+  EXPECT_TRUE(failsAtEveryCut(binaryDocLoc, cat({"02", kNameX, "0000000000000007"})));
+}
+
+TEST(NameRequests, ListCountsAskForEightBytes) {
+  const std::vector<BufferRequest> countFirst{{8, 0}};
+  EXPECT_EQ(requestsWritingList(binaryName, {nameX()}, {7, 64}), countFirst);
+  EXPECT_EQ(requestsWritingList(binaryName, {nameX()}, {8, 64}).front().position, 8u);
+  EXPECT_EQ(requestsWritingList(binaryModName, {ModName{"M"}}, {7, 64}), countFirst);
+  EXPECT_EQ(requestsWritingList(binaryModule, {Module{}}, {7, 64}), countFirst);
+  EXPECT_EQ(requestsWritingList(binaryAnnTarget, {AnnTarget(ModuleAnnotation{})}, {7, 64}), countFirst);
+  EXPECT_EQ(requestsWritingList(binaryPatSynArgs, {PatSynArgs(RecordPatSyn{})}, {7, 64}), countFirst);
+  EXPECT_EQ(requestsWritingList(binaryInjectivityAnn, {InjectivityAnn{}}, {7, 64}), countFirst);
+  EXPECT_EQ(requestsWritingList(binaryDocLoc, {DocLoc(DocLoc_0{})}, {7, 64}), countFirst);
+  // The list field of a constructor: its count after the tag.
+  EXPECT_EQ(requestsWriting(binaryPatSynArgs, PatSynArgs(PrefixPatSyn{{nameX()}}), {8, 64}),
+            (std::vector<BufferRequest>{{8, 1}}));
+}
+
+TEST(NameRequests, AFlavoursIntegerAsksForItsRoomInsideAName) {
+  // Documentation-location tag, the name's string (9 bytes), the flavour's tag: 3 bytes free where 5 are needed.
+  EXPECT_EQ(requestsWriting(binaryDocLoc, DocLoc(DocLoc_1{Name{OccName{"x"}, NameFlavour_2{Integer(5)}}}), {14, 64}),
+            (std::vector<BufferRequest>{{5, 11}}));
+  EXPECT_EQ(requestsWriting(binaryDocLoc,
+                            DocLoc(DocLoc_1{Name{OccName{"x"}, NameFlavour_3{Integer::fromString("2147483648")}}}),
+                            {20, 64}),
+            (std::vector<BufferRequest>{{10, 11}}));
+}
+
+} // namespace

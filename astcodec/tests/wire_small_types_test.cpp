@@ -1,0 +1,159 @@
+// The small types on the wire, byte for byte: every enumeration, fixities, strictness
+// annotations, phases and source locations; the tags the readers reject, input that ends early,
+// and the buffer requests of their lists.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "astcodec/tests/wire_small_fixtures.h"
+
+namespace {
+
+using namespace astcodec::testing;
+
+std::string byteHex(std::size_t b) { return hex(std::vector<Byte>{static_cast<Byte>(b)}); }
+
+// Constructor k of an enumeration is the byte k, alone, in a list and read back; the byte equal to
+// the constructor count is rejected at its offset.
+template <class E> void pinsEveryConstructor(const platform::stream::Binary<E>& record, std::size_t count) {
+  ASSERT_EQ(EnumInfo<E>::count, count);
+  std::vector<E> all;
+  std::string allHex;
+  for (std::size_t k = 0; k < count; ++k) {
+    const E value = static_cast<E>(k);
+    EXPECT_TRUE(pinsBytes(record, value, byteHex(k))) << EnumInfo<E>::names[k];
+    all.push_back(value);
+    allHex += byteHex(k);
+  }
+  EXPECT_EQ(hex(platform::bytes::toLazyByteString(record.putList(all))), hexOf(countHex(count) + allHex));
+  EXPECT_TRUE(failsAt(record, byteHex(count), 0, invalidTag));
+  EXPECT_TRUE(failsAt(record, "", 0, endOfInput));
+}
+
+TEST(EnumerationWire, EveryConstructorIsItsIndex) {
+  pinsEveryConstructor(binaryCallconv, 5);
+  pinsEveryConstructor(binarySafety, 3);
+  pinsEveryConstructor(binaryInline, 3);
+  pinsEveryConstructor(binaryRuleMatch, 2);
+  pinsEveryConstructor(binaryOverlap, 4);
+  pinsEveryConstructor(binaryRole, 4);
+  pinsEveryConstructor(binarySpecificity, 2);
+  pinsEveryConstructor(binaryNameSpace, 3);
+  pinsEveryConstructor(binaryFixityDirection, 3);
+  pinsEveryConstructor(binarySourceUnpackedness, 3);
+  pinsEveryConstructor(binarySourceStrictness, 3);
+  pinsEveryConstructor(binaryDecidedStrictness, 3);
+}
+
+TEST(EnumerationWire, NamedConstructorsInDeclarationOrder) {
+  EXPECT_TRUE(pinsBytes(binaryCallconv, Callconv::CCall, "00"));
+  EXPECT_TRUE(pinsBytes(binaryCallconv, Callconv::StdCall, "01"));
+  EXPECT_TRUE(pinsBytes(binaryCallconv, Callconv::CApi, "02"));
+  EXPECT_TRUE(pinsBytes(binaryCallconv, Callconv::Prim, "03"));
+  EXPECT_TRUE(pinsBytes(binaryCallconv, Callconv::JavaScript, "04"));
+  EXPECT_TRUE(pinsBytes(binarySafety, Safety::Unsafe, "00"));
+  EXPECT_TRUE(pinsBytes(binarySafety, Safety::Safe, "01"));
+  EXPECT_TRUE(pinsBytes(binarySafety, Safety::Interruptible, "02"));
+  EXPECT_TRUE(pinsBytes(binaryInline, Inline::NoInline, "00"));
+  EXPECT_TRUE(pinsBytes(binaryInline, Inline::Inline, "01"));
+  EXPECT_TRUE(pinsBytes(binaryInline, Inline::Inlinable, "02"));
+  EXPECT_TRUE(pinsBytes(binaryRuleMatch, RuleMatch::ConLike, "00"));
+  EXPECT_TRUE(pinsBytes(binaryRuleMatch, RuleMatch::FunLike, "01"));
+  EXPECT_TRUE(pinsBytes(binarySpecificity, Specificity::SpecifiedSpec, "00"));
+  EXPECT_TRUE(pinsBytes(binarySpecificity, Specificity::InferredSpec, "01"));
+  EXPECT_TRUE(pinsBytes(binarySourceUnpackedness, SourceUnpackedness::NoSourceUnpackedness, "00"));
+  EXPECT_TRUE(pinsBytes(binarySourceUnpackedness, SourceUnpackedness::SourceNoUnpack, "01"));
+  EXPECT_TRUE(pinsBytes(binarySourceUnpackedness, SourceUnpackedness::SourceUnpack, "02"));
+}
+
+TEST(EnumerationWire, Lists) {
+  const auto list = [](const auto& record, const auto& values) {
+    return hex(platform::bytes::toLazyByteString(record.putList(values)));
+  };
+  EXPECT_EQ(list(binaryCallconv, std::vector{Callconv::Prim, Callconv::CCall, Callconv::Prim}),
+            hexOf("0000000000000003 03 00 03"));
+  EXPECT_EQ(list(binaryRole, std::vector{Role::Role_0, Role::Role_3}), hexOf("0000000000000002 00 03"));
+  EXPECT_EQ(list(binaryDecidedStrictness,
+                 std::vector{DecidedStrictness::DecidedStrictness_1, DecidedStrictness::DecidedStrictness_2,
+                             DecidedStrictness::DecidedStrictness_0}),
+            hexOf("0000000000000003 01 02 00"));
+  EXPECT_EQ(list(binaryInline, std::vector<Inline>{}), hexOf(countHex(0)));
+}
+
+TEST(FixityWire, ThePrecedenceThenTheDirection) {
+  const std::pair<Fixity, const char*> cases[] = {
+      {Fixity{9, FixityDirection::FixityDirection_0}, "0000000000000009 00"},
+      {Fixity{0, FixityDirection::FixityDirection_2}, "0000000000000000 02"},
+      {Fixity{256, FixityDirection::FixityDirection_2}, "0000000000000100 02"},
+      {Fixity{-1, FixityDirection::FixityDirection_1}, "FFFFFFFFFFFFFFFF 01"},
+  };
+  for (const auto& [fixity, bytes] : cases) EXPECT_TRUE(pinsBytes(binaryFixity, fixity, bytes));
+  EXPECT_TRUE(readsAs(binaryFixity, "0000000000000009 02", Fixity{9, FixityDirection::FixityDirection_2}));
+  EXPECT_TRUE(failsAt(binaryFixity, "0000000000000009", 8, endOfInput));
+  EXPECT_TRUE(failsAt(binaryFixity, "0000000000000009 03", 8, invalidTag));
+  EXPECT_TRUE(failsAtEveryCut(binaryFixity, "0000000000000009 01"));
+}
+
+TEST(BangWire, UnpackednessThenStrictness) {
+  for (std::size_t u = 0; u < 3; ++u)
+    for (std::size_t s = 0; s < 3; ++s)
+      EXPECT_TRUE(pinsBytes(binaryBang, Bang{static_cast<SourceUnpackedness>(u), static_cast<SourceStrictness>(s)},
+                            byteHex(u) + byteHex(s)));
+  EXPECT_TRUE(
+      pinsBytes(binaryBang, Bang{SourceUnpackedness::SourceUnpack, SourceStrictness::SourceStrictness_1}, "02 01"));
+  EXPECT_TRUE(failsAt(binaryBang, "00 03", 1, invalidTag));
+  EXPECT_TRUE(failsAt(binaryBang, "03 00", 0, invalidTag));
+  EXPECT_TRUE(failsAtEveryCut(binaryBang, "02 00"));
+  const std::vector<Bang> two{Bang{SourceUnpackedness::SourceNoUnpack, SourceStrictness::SourceStrictness_2},
+                              Bang{SourceUnpackedness::NoSourceUnpackedness, SourceStrictness::SourceStrictness_0}};
+  EXPECT_EQ(hex(platform::bytes::toLazyByteString(binaryBang.putList(two))), hexOf("0000000000000002 01 02 00 00"));
+  EXPECT_EQ(hex(platform::bytes::toLazyByteString(binaryBang.putList({}))), hexOf(countHex(0)));
+}
+
+TEST(PhasesWire, EveryConstructor) {
+  EXPECT_TRUE(pinsBytes(binaryPhases, Phases(Phases_0{}), "00"));
+  EXPECT_TRUE(pinsBytes(binaryPhases, Phases(Phases_1{3}), "01 0000000000000003"));
+  EXPECT_TRUE(pinsBytes(binaryPhases, Phases(Phases_1{-2}), "01 FFFFFFFFFFFFFFFE"));
+  EXPECT_TRUE(pinsBytes(binaryPhases, Phases(Phases_2{0}), "02 0000000000000000"));
+  EXPECT_TRUE(pinsBytes(binaryPhases, Phases(Phases_2{5}), "02 0000000000000005"));
+  EXPECT_EQ(hex(platform::bytes::toLazyByteString(binaryPhases.putList({Phases_0{}, Phases_2{1}}))),
+            hexOf("0000000000000002 00 02 0000000000000001"));
+  EXPECT_TRUE(failsAt(binaryPhases, "03", 0, invalidTag));
+  EXPECT_TRUE(failsAt(binaryPhases, "01 00000000000000", 1, endOfInput));
+  EXPECT_TRUE(failsAtEveryCut(binaryPhases, "02 0000000000000005"));
+}
+
+TEST(LocWire, ThreeStringsThenTwoBarePairs) {
+  EXPECT_TRUE(pinsBytes(binaryLoc, Loc{"", "", "", {0, 0}, {0, 0}}, std::string(2 * 56, '0')));
+  const char* const abc = "0000000000000001 61 0000000000000001 62 0000000000000001 63"
+                          "0000000000000001 0000000000000002 0000000000000003 0000000000000004";
+  EXPECT_TRUE(pinsBytes(binaryLoc, Loc{"a", "b", "c", {1, 2}, {3, 4}}, abc));
+  EXPECT_EQ(bytesOf(abc).size(), 59u);
+  EXPECT_TRUE(failsAtEveryCut(binaryLoc, abc));
+  // Input that ends four bytes into the fourth integer.
+  const std::vector<Byte> bytes = bytesOf(abc);
+  EXPECT_TRUE(failsAt(binaryLoc, hex(std::vector<Byte>(bytes.begin(), bytes.end() - 4)), 51, endOfInput));
+}
+
+TEST(SmallTypeRequests, ListCountsAskForEightBytes) {
+  const std::vector<BufferRequest> countFirst{{8, 0}};
+  EXPECT_EQ(requestsWritingList(binaryBang, {Bang{}}, {7, 64}), countFirst);
+  EXPECT_EQ(requestsWritingList(binaryRole, {Role::Role_1}, {7, 64}), countFirst);
+  EXPECT_EQ(requestsWritingList(binaryInline, {Inline::Inline}, {7, 64}), countFirst);
+  EXPECT_EQ(requestsWritingList(binarySpecificity, {Specificity::InferredSpec}, {7, 64}), countFirst);
+  EXPECT_EQ(requestsWritingList(binaryCallconv, {Callconv::CApi}, {7, 64}), countFirst);
+  EXPECT_EQ(requestsWritingList(binaryPhases, {Phases(Phases_1{1})}, {7, 64}), countFirst);
+  EXPECT_EQ(requestsWritingList(binaryFixity, {Fixity{}}, {7, 64}), countFirst);
+  EXPECT_EQ(requestsWritingList(binaryLoc, {Loc{}}, {7, 64}), countFirst);
+  EXPECT_EQ(requestsWritingList(binaryDecidedStrictness, {DecidedStrictness::DecidedStrictness_2}, {7, 64}),
+            countFirst);
+  // With exactly 8 free bytes the count fits and the first element asks for its byte.
+  EXPECT_EQ(requestsWritingList(binaryRole, {Role::Role_2}, {8, 64}), (std::vector<BufferRequest>{{1, 8}}));
+  // A direction byte that finds the buffer full starts the next one.
+  EXPECT_EQ(requestsWriting(binaryFixity, Fixity{9, FixityDirection::FixityDirection_1}, {8, 64}),
+            (std::vector<BufferRequest>{{1, 8}}));
+}
+
+} // namespace
