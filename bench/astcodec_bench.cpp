@@ -1,12 +1,22 @@
 // Encoding and decoding a large generated syntax tree (declarations with expressions, patterns,
-// types, names and literals; about 50 MB of encoding) through the astcodec records, beside cereal's
-// binary archive over the same C++ values and a memcpy of the encoded bytes. Every benchmark
-// counts the astcodec encoding's size as its bytes processed, so the rates compare times per tree.
-// Freeing a decoded tree is left out of the decoding times.
+// types, names and literals; about 50 MB of encoding) through the astcodec records, beside the
+// limits of each path and a peer over the same C++ values:
+//  - walk: a bare walk of the tree, visiting every node and writing nothing (the encode limit);
+//  - deep_copy: a copy of the tree, allocating every node (the decode limit);
+//  - cereal_encode, cereal_decode: cereal's binary archive;
+//  - memcpy: a copy of the encoded bytes.
+// Every row counts the astcodec encoding's size as its bytes processed, so the rates compare
+// times per tree. Each row runs a warm-up iteration, then five repetitions whose median is kept.
+// Freeing a result is left out of the times. The rows that build a tree report their allocations.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
+#include <iomanip>
+#include <ostream>
 #include <streambuf>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include <cereal/archives/binary.hpp>
@@ -18,6 +28,10 @@
 #include <cereal/types/vector.hpp>
 
 #include "astcodec/astcodec.h"
+#include "astcodec/tests/record_list.h"
+#include "bench/counting_allocator.h"
+#include "bench/summary.h"
+#include "bench/tree_walk.h"
 #include "binaryfront/binaryfront.h"
 #include "platform/syntax/testing/random_value.h"
 
@@ -128,6 +142,26 @@ std::vector<char> cerealBytes() {
   return std::move(buffer.bytes);
 }
 
+// The settings of every row over the tree: milliseconds, a warm-up iteration (the first run pays
+// for growing the heap), medians of five repetitions.
+void treeRow(benchmark::internal::Benchmark* b) {
+  b->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.001)->Repetitions(5)->ReportAggregatesOnly(true);
+}
+
+// Runs `make()` once per iteration and frees its result outside the timed region.
+template <class Make> void timeTreeBuilding(benchmark::State& state, Make&& make) {
+  const bench::AllocationCount before = bench::allocationsSoFar();
+  for (auto _ : state) {
+    auto result = make();
+    benchmark::DoNotOptimize(result);
+    state.PauseTiming();
+    result = {};
+    state.ResumeTiming();
+  }
+  bench::reportAllocations(state, before, corpus().encoded.size());
+  setBytes(state);
+}
+
 void BM_Encode(benchmark::State& state) {
   const auto& decs = corpus().decs;
   for (auto _ : state) {
@@ -136,20 +170,19 @@ void BM_Encode(benchmark::State& state) {
   }
   setBytes(state);
 }
-BENCHMARK(BM_Encode)->Name("astcodec/encode")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Encode)->Name("astcodec/encode")->Apply(treeRow);
 
-void BM_Decode(benchmark::State& state) {
-  const auto input = platform::bytes::LazyByteString::fromStrict(corpus().encoded);
+void BM_Walk(benchmark::State& state) {
+  const auto& decs = corpus().decs;
   for (auto _ : state) {
-    auto decs = binaryfront::decode(binaryDecs, input);
-    benchmark::DoNotOptimize(decs);
-    state.PauseTiming(); // freeing the tree is no part of decoding
-    decs = {};
-    state.ResumeTiming();
+    bench::TreeWalk walk;
+    walk.visit(decs);
+    benchmark::DoNotOptimize(walk.leaves());
+    state.counters["nodes"] = static_cast<double>(walk.nodes());
   }
   setBytes(state);
 }
-BENCHMARK(BM_Decode)->Name("astcodec/decode")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Walk)->Name("astcodec/walk")->Apply(treeRow);
 
 void BM_CerealEncode(benchmark::State& state) {
   const auto& decs = corpus().decs;
@@ -162,24 +195,32 @@ void BM_CerealEncode(benchmark::State& state) {
   }
   setBytes(state);
 }
-BENCHMARK(BM_CerealEncode)->Name("astcodec/cereal_encode")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CerealEncode)->Name("astcodec/cereal_encode")->Apply(treeRow);
+
+void BM_Decode(benchmark::State& state) {
+  const auto input = platform::bytes::LazyByteString::fromStrict(corpus().encoded);
+  timeTreeBuilding(state, [&] { return binaryfront::decode(binaryDecs, input); });
+}
+BENCHMARK(BM_Decode)->Name("astcodec/decode")->Apply(treeRow);
+
+void BM_DeepCopy(benchmark::State& state) {
+  const auto& decs = corpus().decs;
+  timeTreeBuilding(state, [&] { return std::vector<Dec>(decs); });
+}
+BENCHMARK(BM_DeepCopy)->Name("astcodec/deep_copy")->Apply(treeRow);
 
 void BM_CerealDecode(benchmark::State& state) {
   const std::vector<char> bytes = cerealBytes();
-  for (auto _ : state) {
+  timeTreeBuilding(state, [&] {
     RangeIn buffer(bytes.data(), bytes.size());
     std::istream in(&buffer);
     cereal::BinaryInputArchive archive(in);
     std::vector<Dec> decs;
     archive(decs);
-    benchmark::DoNotOptimize(decs);
-    state.PauseTiming();
-    decs = {};
-    state.ResumeTiming();
-  }
-  setBytes(state);
+    return decs;
+  });
 }
-BENCHMARK(BM_CerealDecode)->Name("astcodec/cereal_decode")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CerealDecode)->Name("astcodec/cereal_decode")->Apply(treeRow);
 
 void BM_Memcpy(benchmark::State& state) {
   const auto& encoded = corpus().encoded;
@@ -192,5 +233,34 @@ void BM_Memcpy(benchmark::State& state) {
   setBytes(state);
 }
 BENCHMARK(BM_Memcpy)->Name("astcodec/memcpy")->Unit(benchmark::kMillisecond);
+
+[[maybe_unused]] const bool ratiosRegistered =
+    bench::addRatio("astcodec encode / bare walk of the tree", "astcodec/encode", "astcodec/walk", "<= 1.15") &&
+    bench::addRatio("astcodec decode / deep copy of the tree", "astcodec/decode", "astcodec/deep_copy", "< 1.00") &&
+    bench::addRatio("cereal encode / astcodec encode", "astcodec/cereal_encode", "astcodec/encode", ">= 2.00") &&
+    bench::addRatio("cereal decode / astcodec decode", "astcodec/cereal_decode", "astcodec/decode", ">= 2.00");
+
+// sizeof of every syntax-tree type (one per codec record) and of the leaf types, largest first.
+void printTypeSizes(std::ostream& out) {
+  std::vector<std::pair<std::size_t, std::string>> sizes;
+  auto add = [&sizes](std::string name, std::size_t size) {
+    if (name.rfind("binary", 0) == 0) name.erase(0, 6);
+    sizes.emplace_back(size, std::move(name));
+  };
+#define BINKIT_BENCH_ADD_SIZE(record) add(#record, sizeof(std::remove_cvref_t<decltype(astcodec::record)>::value_type));
+  ASTCODEC_FOR_EACH_RECORD(BINKIT_BENCH_ADD_SIZE)
+#undef BINKIT_BENCH_ADD_SIZE
+  add("String", sizeof(platform::syntax::String));
+  add("Integer", sizeof(platform::syntax::Integer));
+  add("Rational", sizeof(platform::syntax::Rational));
+  std::stable_sort(sizes.begin(), sizes.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  constexpr int perLine = 4;
+  for (std::size_t i = 0; i < sizes.size(); ++i) {
+    out << "  " << std::left << std::setw(26) << sizes[i].second << std::right << std::setw(5) << sizes[i].first;
+    if (i % perLine == perLine - 1 || i + 1 == sizes.size()) out << "\n";
+  }
+}
+[[maybe_unused]] const bool sizesRegistered =
+    bench::addSection("sizeof of the syntax-tree types, bytes", printTypeSizes);
 
 } // namespace

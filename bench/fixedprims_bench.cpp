@@ -4,8 +4,10 @@
 
 #include <cstring>
 #include <numeric>
+#include <string>
 #include <vector>
 
+#include "bench/summary.h"
 #include "fixedprims/fixedprims.h"
 #include "platform/base/byte_order.h"
 #include "platform/bytes/bytes.h"
@@ -75,5 +77,15 @@ BENCHMARK(BM_PrimitiveBuilder<fixedprims::word64BE>)->Name("fixedprims/builder/w
 BENCHMARK(BM_PlainLoop<std::uint64_t>)->Name("fixedprims/plain_loop/8_bytes");
 BENCHMARK(BM_Memcpy<std::uint64_t>)->Name("fixedprims/memcpy/8_bytes");
 BENCHMARK(BM_PrimitiveBuilder<fixedprims::doubleLE>)->Name("fixedprims/builder/doubleLE");
+
+// The builder's speed relative to the plain loop: the loop's time over the builder's.
+bool addBuilderRatio(const char* primitive, const char* width) {
+  return bench::addRatio(std::string("fixedprims plain loop / builder, ") + primitive,
+                         std::string("fixedprims/plain_loop/") + width, std::string("fixedprims/builder/") + primitive,
+                         ">= 0.70");
+}
+[[maybe_unused]] const bool ratiosRegistered =
+    addBuilderRatio("word8", "1_byte") && addBuilderRatio("word16BE", "2_bytes") &&
+    addBuilderRatio("word32BE", "4_bytes") && addBuilderRatio("word64BE", "8_bytes");
 
 } // namespace

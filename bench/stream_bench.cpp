@@ -4,10 +4,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
-#include <malloc.h>
 #include <string>
 #include <vector>
 
+#include "bench/summary.h"
 #include "binaryfront/binaryfront.h"
 #include "platform/stream/stream.h"
 
@@ -56,19 +56,8 @@ void setBytes(benchmark::State& state, std::size_t bytes) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
 }
 
-// Encoders build a fresh lazy byte string per iteration and free it after. With glibc's default
-// trim threshold the freed chunks at the top of the heap go back to the kernel each time and the
-// next iteration faults them in again, zero-filled: a cost of the allocator, not of the encoder,
-// that the memcpy reference (one preallocated buffer) never pays. The encode benchmarks therefore
-// keep freed memory in the heap.
-void keepFreedMemory() {
-  static const bool once = [] { return mallopt(M_TRIM_THRESHOLD, 1 << 30) == 1; }();
-  benchmark::DoNotOptimize(once);
-}
-
 // The codec's list writer on a writer over lazy byte string chunks.
 template <class T> void CodecEncode(benchmark::State& state) {
-  keepFreedMemory();
   for (auto _ : state) {
     auto out = platform::bytes::toLazyByteStringWith(platform::bytes::smallChunkSize, platform::bytes::defaultChunkSize,
                                                      [](BufferWriter& w) { Codec<T>::write(w, sample<T>()); });
@@ -78,7 +67,6 @@ template <class T> void CodecEncode(benchmark::State& state) {
 }
 
 template <class T> void FrontEncode(benchmark::State& state) {
-  keepFreedMemory();
   for (auto _ : state) {
     auto out = binaryfront::encode(binaryOf<T>(), sample<T>());
     benchmark::DoNotOptimize(out.chunks().data());
@@ -187,5 +175,17 @@ BENCHMARK(FrontEncode<Ints>)->Name("binaryfront/EncodeInts");
 BENCHMARK(FrontDecode<Ints>)->Name("binaryfront/DecodeInts");
 BENCHMARK(FrontEncode<Strings>)->Name("binaryfront/EncodeStrings");
 BENCHMARK(FrontDecode<Strings>)->Name("binaryfront/DecodeStrings");
+
+// Speeds relative to the references: the reference's time over the codec's.
+[[maybe_unused]] const bool ratiosRegistered =
+    bench::addRatio("stream memcpy of the output / string list encode", "stream/StringListEncodeMemcpy",
+                    "stream/StringListEncode", ">= 0.50") &&
+    bench::addRatio("stream hand loop / string list encode", "stream/StringListEncodeHandLoop",
+                    "stream/StringListEncode") &&
+    bench::addRatio("stream memcpy of the output / Int list encode", "stream/IntListEncodeMemcpy",
+                    "stream/IntListEncode") &&
+    bench::addRatio("stream hand loop / Int list decode", "stream/IntListDecodeHandLoop", "stream/IntListDecode") &&
+    bench::addRatio("stream hand loop / string list decode", "stream/StringListDecodeHandLoop",
+                    "stream/StringListDecode");
 
 } // namespace

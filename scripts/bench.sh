@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Installs the dependencies, builds in release and runs the benchmark program.
+# Installs the dependencies, builds in release and runs the benchmark program: every row five
+# times, medians reported (the rows over the large syntax tree set this themselves, with a warm-up
+# iteration). Arguments go to the program after these defaults and override them, e.g.
+#   scripts/bench.sh --benchmark_filter=astcodec
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 cmake --preset release
 cmake --build --preset release
-build/release/bench/binkit_bench "$@"
+build/release/bench/binkit_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true "$@"

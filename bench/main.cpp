@@ -1,0 +1,72 @@
+// The benchmark program's entry point. Before any benchmark runs it sets one malloc policy for all
+// of them and routes GMP's allocations through the counting allocator; after the runs it prints
+// the ratios and sections the benchmark files registered (summary.h).
+//
+// The malloc policy: freed memory stays in the heap (no trimming) and blocks up to 32 MiB come
+// from the heap rather than from fresh mappings. Otherwise each iteration that frees a large
+// result gives its pages back to the kernel and the next one faults them in again, zero-filled:
+// a cost of the allocator, not of the code measured, that references working in one preallocated
+// buffer never pay, and one that depends on the order in which benchmarks run. Setting the
+// environment variable BINKIT_BENCH_MALLOC=default keeps glibc's defaults instead, to measure
+// what a program that keeps them sees.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <malloc.h>
+#include <set>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "bench/counting_allocator.h"
+#include "bench/summary.h"
+
+namespace {
+
+void setMallocPolicy() {
+  const char* choice = std::getenv("BINKIT_BENCH_MALLOC");
+  if (choice != nullptr && std::strcmp(choice, "default") == 0) return;
+  mallopt(M_TRIM_THRESHOLD, 1 << 30);
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+}
+
+// The console output, also keeping each row's time per iteration in seconds: the median when the
+// row was repeated, else its one run.
+class RecordingReporter final : public benchmark::ConsoleReporter {
+public:
+  RecordingReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Color : OO_None) {}
+
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.error_occurred) continue;
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      if (!median && run.run_type != Run::RT_Iteration) continue;
+      const std::string& name = run.run_name.function_name;
+      if (!median && medians_.count(name) != 0) continue;
+      if (median) medians_.insert(name);
+      times_[name] = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+    }
+  }
+  const bench::RowTimes& times() const noexcept { return times_; }
+
+private:
+  bench::RowTimes times_;
+  std::set<std::string> medians_;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+  setMallocPolicy();
+  bench::countGmpAllocations();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RecordingReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  bench::printSummary(std::cout, reporter.times());
+  benchmark::Shutdown();
+  return 0;
+}

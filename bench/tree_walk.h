@@ -1,0 +1,56 @@
+#pragma once
+// A bare walk of a syntax-tree value: it visits every node (each constructor, field, list element
+// and boxed value) through the reflection interface, reads the leaves and writes nothing. The
+// lower bound of any encoder that has to visit the whole tree.
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+
+#include "platform/syntax/syntax.h"
+
+namespace bench {
+
+class TreeWalk {
+public:
+  template <class T> void visit(const T& v) {
+    using platform::syntax::Product;
+    using platform::syntax::Sum;
+    ++nodes_;
+    if constexpr (Sum<T>) {
+      platform::syntax::visitConstructor<void>(v, [this](const auto& c) { visit(c); });
+    } else if constexpr (Product<T>) {
+      std::apply([this](const auto&... fields) { (visit(fields), ...); }, v.fields());
+    } else if constexpr (requires { v.has_value(); }) { // optional values
+      if (v.has_value()) visit(*v);
+    } else if constexpr (requires { v.operator->(); }) { // boxes
+      visit(*v);
+    } else if constexpr (requires { std::tuple_size<T>::value; }) { // pairs and tuples
+      std::apply([this](const auto&... parts) { (visit(parts), ...); }, v);
+    } else if constexpr (std::is_convertible_v<const T&, std::string_view>) {
+      leaves_ += std::string_view(v).size();
+    } else if constexpr (requires {
+                           v.begin();
+                           v.end();
+                           requires sizeof(*v.begin()) > 1;
+                         }) { // lists
+      for (const auto& element : v) visit(element);
+    } else if constexpr (std::is_arithmetic_v<T> || std::is_enum_v<T>) {
+      leaves_ += static_cast<std::uint64_t>(v);
+    } else if constexpr (requires { v.size(); }) { // byte blocks
+      leaves_ += v.size();
+    }
+  }
+
+  std::size_t nodes() const noexcept { return nodes_; }
+  // A value folded from the leaves, so that reading them cannot be optimised away.
+  std::uint64_t leaves() const noexcept { return leaves_; }
+
+private:
+  std::size_t nodes_ = 0;
+  std::uint64_t leaves_ = 0;
+};
+
+} // namespace bench
