@@ -209,12 +209,13 @@ template <SyntaxType T> void appendElement(Reader& r, std::vector<T>& f) {
 
 } // namespace detail
 
-// Elements are read in place. The up-front reservation is bounded by the input at hand (every
-// element takes at least one byte); a longer list grows as its elements arrive.
+// Elements are read in place. The up-front reservation is bounded by the input left (every element
+// takes at least one byte) and by the framework's cap in bytes of the elements, which are large; a
+// longer list grows as its elements arrive.
 template <SyntaxType T> void readList(Reader& r, std::vector<T>& out) {
   const std::uint64_t count = platform::stream::readCount(r);
   out.clear();
-  out.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(count, r.available())));
+  out.reserve(platform::stream::reservationFor(r, count, 1, sizeof(T)));
   for (std::uint64_t i = 0; i < count; ++i) detail::appendElement(r, out);
 }
 
