@@ -21,6 +21,11 @@ if(BINKIT_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+if(BINKIT_SANITIZE_THREAD)
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
+
 # binkit_library(NAME <target> [SOURCES ...] [DEPS ...] [SYSTEM_LIBS ...])
 # One library per folder: headers and sources side by side, include root = repository root.
 function(binkit_library)
@@ -68,6 +73,15 @@ function(binkit_test)
   endforeach()
   target_link_libraries(${ARG_NAME} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock)
   add_test(NAME ${ARG_NAME} COMMAND ${ARG_NAME})
+endfunction()
+
+# binkit_thread_tests(<exe> <gtest filter>): under ThreadSanitizer, the tests of <exe> that use
+# threads, registered once more under the CTest label `threads`.
+function(binkit_thread_tests exe filter)
+  if(BINKIT_TESTS AND BINKIT_SANITIZE_THREAD)
+    add_test(NAME ${exe}_threads COMMAND ${exe} --gtest_filter=${filter})
+    set_tests_properties(${exe}_threads PROPERTIES LABELS threads)
+  endif()
 endfunction()
 
 function(binkit_install_package)

@@ -34,9 +34,11 @@ inline void seekBinNoExpand(BinHandle& h, Int offset) {
 template <class T> void seekBinNoExpand(BinHandle& h, Bin<T> p) { seekBinNoExpand(h, p.offset); }
 
 // A value read when first needed, at most once even under concurrent first use, through a
-// cursor of its own over the handle's shared store (so it sees the buffer as it is then). Copies
-// share the value. A failed read raises its error where the value is needed and is tried again
-// next time.
+// reader of its own over the buffer the value was made over. The value holds that buffer, so the
+// owner may go on writing and growing the handle on another thread: growth puts a new buffer into
+// the handle and never frees or changes the one a pending read uses. Bytes changed within the
+// capacity before first use are the bytes read. Copies share the value. A failed read raises its
+// error where the value is needed and is tried again next time.
 template <class T> class Lazy {
 public:
   Lazy(const Binary<T>& record, const BinHandle& source, Int start)
@@ -47,7 +49,7 @@ public:
     if (!s.ready.load(std::memory_order_acquire)) {
       std::lock_guard<std::mutex> lock(s.mutex);
       if (!s.ready.load(std::memory_order_relaxed)) {
-        BinHandle reader = s.source->withOwnCursor();
+        BinHandle reader = *s.source;
         seekBinNoExpand(reader, s.start);
         s.value.emplace(s.record.get(reader));
         s.source.reset();
@@ -62,7 +64,7 @@ public:
 
 private:
   struct State {
-    State(const Binary<T>& r, const BinHandle& h, Int s) : record(r), source(h), start(s) {}
+    State(const Binary<T>& r, const BinHandle& h, Int s) : record(r), source(h.readerOfCurrentBuffer()), start(s) {}
     Binary<T> record;
     std::optional<BinHandle> source;
     Int start;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the dependencies, builds under the dev and asan presets, runs every test in both, and
-# builds a consumer project against the installed package.
+# Installs the dependencies, builds under the dev and asan presets, runs every test in both, runs
+# the tests that use threads under ThreadSanitizer, and builds a consumer project against the
+# installed package.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -11,4 +12,8 @@ for preset in dev asan; do
   cmake --build --preset "$preset"
   ctest --preset "$preset"
 done
+# ThreadSanitizer builds only the test programs that use threads, and runs their `threads` label.
+cmake --preset tsan
+cmake --build --preset tsan
+ctest --preset tsan
 scripts/consumer-test.sh

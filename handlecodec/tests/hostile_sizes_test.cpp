@@ -9,16 +9,21 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 
 namespace {
 
-// The largest single request to operator new while armed.
+// The largest single request to operator new while armed. The replacements are weak: a sanitizer
+// runtime that links its own operator new (clang's) takes precedence, and the probe then reports
+// that it sees nothing.
 std::atomic<bool> probing{false};
+std::atomic<bool> probeSawARequest{false};
 std::atomic<std::size_t> largestRequest{0};
 
 void* allocate(std::size_t size) {
   if (probing.load(std::memory_order_relaxed)) {
+    probeSawARequest.store(true, std::memory_order_relaxed);
     std::size_t seen = largestRequest.load(std::memory_order_relaxed);
     while (seen < size && !largestRequest.compare_exchange_weak(seen, size)) {
     }
@@ -29,12 +34,12 @@ void* allocate(std::size_t size) {
 
 } // namespace
 
-void* operator new(std::size_t size) { return allocate(size); }
-void* operator new[](std::size_t size) { return allocate(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+[[gnu::weak]] void* operator new(std::size_t size) { return allocate(size); }
+[[gnu::weak]] void* operator new[](std::size_t size) { return allocate(size); }
+[[gnu::weak]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::weak]] void operator delete[](void* p) noexcept { std::free(p); }
+[[gnu::weak]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+[[gnu::weak]] void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace handlecodec {
 namespace {
@@ -80,6 +85,10 @@ BinHandle hostileInput(const Reader& reader, std::size_t size) {
 }
 
 TEST(HostileCounts, ReserveAtMostAFixedNumberOfBytes) {
+  probing = true;
+  (void)std::make_unique<int>(0);
+  probing = false;
+  if (!probeSawARequest) GTEST_SKIP() << "the sanitizer runtime's operator new replaces the probe";
   for (const Reader& reader : readers) {
     BinHandle h = hostileInput(reader, 8 * mib);
     largestRequest = 0;
