@@ -107,7 +107,8 @@ void checkInvariants(const Walk& w) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size > (1u << 20)) return 0;
+  // Every step is linear in the bytes it consumes, so inputs of a few MB (-max_len) stay quick.
+  if (size > (1u << 23)) return 0;
   const platform::bytes::ByteString bytes(std::span<const std::uint8_t>(data, size));
   BinHandle h = unsafeUnpackBinBuffer(bytes);
   Walk walk{h, static_cast<Int>(size), {}};

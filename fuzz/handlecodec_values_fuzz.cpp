@@ -47,6 +47,13 @@ template <const auto& Record> void readArrays(BinHandle& h) {
   for (int i = 0; i < 64 && h.cursor() < h.capacity(); ++i) useArray(Record.get(h));
 }
 
+// Reads values and writes each back into a handle of its own, so that the writers of every
+// container meet what the readers made.
+template <const auto& Record> void readAndWriteBack(BinHandle& h) {
+  BinHandle out = openBinMem(1);
+  for (int i = 0; i < 64 && h.cursor() < h.capacity(); ++i) Record.put_(out, Record.get(h));
+}
+
 // Reads a string table, then spans whose strings are indices into it.
 void readDictionaryAndSpans(BinHandle& h) {
   const Dictionary dictionary = getDictionary(h);
@@ -72,6 +79,11 @@ constexpr auto& stringMap = binaryIntMap<binaryByteString>;
 constexpr auto& intArray = binaryArray<binaryInt, binaryWord8>;
 constexpr auto& unitArray = binaryArray<binaryWord8, binaryUnit>;
 constexpr auto& locatedInteger = binaryBinLocated<binaryInteger>;
+constexpr auto& boolArray = binaryArray<binaryInt, binaryBool>;
+constexpr auto& boolList = binaryList<binaryBool>;
+constexpr auto& boolSet = binarySet<binaryBool>;
+constexpr auto& boolNonEmpty = binaryNonEmpty<binaryBool>;
+constexpr auto& boolMap = binaryIntMap<binaryBool>;
 
 void byteList(BinHandle& h) {
   for (int i = 0; i < 64 && h.cursor() < h.capacity(); ++i) (void)getByteList(h);
@@ -109,6 +121,13 @@ const std::vector<void (*)(BinHandle&)> readers = {
     &readAll<binaryFastString>,
     &readAll<binaryModuleName>,
     &readDictionaryAndSpans,
+    &readAndWriteBack<boolArray>,
+    &readAndWriteBack<boolList>,
+    &readAndWriteBack<boolSet>,
+    &readAndWriteBack<boolNonEmpty>,
+    &readAndWriteBack<boolMap>,
+    &readAndWriteBack<intArray>,
+    &readAndWriteBack<stringMap>,
 };
 
 } // namespace

@@ -30,9 +30,9 @@ namespace detail {
 platform::bytes::ByteString getByteString(BinHandle& h) {
   const auto n = static_cast<std::size_t>(getBytesLength(h));
   const Byte* source = h.readBytes(n);
-  return platform::bytes::ByteString::create(n, [&](Byte* out) {
-    if (n != 0) std::memcpy(out, source, n);
-  });
+  // The empty string needs no storage: a stream of empty strings costs no allocation each.
+  if (n == 0) return platform::bytes::ByteString();
+  return platform::bytes::ByteString::create(n, [&](Byte* out) { std::memcpy(out, source, n); });
 }
 
 void putBinData(BinHandle& h, const BinData& block) {
@@ -46,8 +46,9 @@ void putBinData(BinHandle& h, const BinData& block) {
 BinData getBinData(BinHandle& h) {
   const Int n = getBytesLength(h);
   const Byte* source = h.readBytes(static_cast<std::size_t>(n));
-  BinBuffer buffer(new Byte[static_cast<std::size_t>(n)]);
-  if (n != 0) std::memcpy(buffer.get(), source, static_cast<std::size_t>(n));
+  if (n == 0) return BinData{};
+  BinBuffer buffer = std::make_shared_for_overwrite<Byte[]>(static_cast<std::size_t>(n));
+  std::memcpy(buffer.get(), source, static_cast<std::size_t>(n));
   return BinData{n, std::move(buffer), n};
 }
 

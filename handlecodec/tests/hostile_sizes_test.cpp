@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -113,6 +114,62 @@ TEST(HostileCounts, FailCleanlyUnderAnAddressSpaceLimit) {
       EXPECT_EQ(outcome.what, endOfInputError().what()) << reader.name;
       EXPECT_LT(outcome.addedBytes(), size + 16 * mib) << reader.name << ": " << outcome;
     }
+  }
+}
+
+} // namespace
+} // namespace handlecodec
+
+namespace handlecodec {
+namespace {
+
+using namespace handlecodec::testing;
+using platform::testing::ChildOutcome;
+
+// Peak memory of a reader over n bytes, as a multiple of n: the size of the C++ values the
+// smallest elements become (an empty list in one byte is a 24-byte vector), with the growth of
+// their containers on top. Inputs are a count and then that many copies of the smallest element.
+struct Ratio {
+  const char* name;
+  void (*read)(BinHandle&);
+  Bytes element;
+};
+
+constexpr auto listsOfBytes = binaryList<binaryList<binaryWord8>>;
+constexpr auto blocks = binaryList<binaryBinData>;
+constexpr auto integers = binaryList<binaryInteger>;
+constexpr auto maybeLists = binaryList<binaryMaybe<binaryList<binaryWord8>>>;
+constexpr auto pairMap = binaryIntMap<binaryByteString>;
+
+const Ratio ratios[] = {
+    {"list of byte lists", [](BinHandle& h) { (void)listsOfBytes.get(h); }, {0x00}},
+    {"list of byte strings", [](BinHandle& h) { (void)listOfByteStrings.get(h); }, {0x00}},
+    {"list of sized blocks", [](BinHandle& h) { (void)blocks.get(h); }, {0x00}},
+    {"list of integers", [](BinHandle& h) { (void)integers.get(h); }, {0x00, 0x00}},
+    {"list of optional lists", [](BinHandle& h) { (void)maybeLists.get(h); }, {0x00}},
+    {"map of byte strings", [](BinHandle& h) { (void)pairMap.get(h); }, {0x00, 0x00}},
+    {"dictionary", [](BinHandle& h) { (void)getDictionary(h); }, {0x00}},
+};
+
+TEST(HostileCounts, PeakMemoryStaysASmallMultipleOfTheInput) {
+  if (!platform::testing::addressSpaceLimitsWork) GTEST_SKIP() << "address-space limits do not work under sanitizers";
+  constexpr std::size_t inputBytes = mib;
+  for (const Ratio& r : ratios) {
+    const std::size_t count = inputBytes / r.element.size();
+    // Made before the child starts, so that the input is not counted as the reader's.
+    BinHandle input = openBinMem(static_cast<Int>(inputBytes + 8));
+    putCountForm(input, count);
+    for (std::size_t i = 0; i < count; ++i)
+      std::memcpy(input.writeBytes(r.element.size()), r.element.data(), r.element.size());
+    const ChildOutcome outcome = platform::testing::runWithMemoryLimit(2048 * mib, [&] {
+      BinHandle h = input.withOwnCursor();
+      r.read(h);
+    });
+    ASSERT_EQ(outcome.end, ChildOutcome::End::Returned) << r.name << ": " << outcome;
+    const double ratio = static_cast<double>(outcome.addedBytes()) / static_cast<double>(inputBytes);
+    std::printf("%-24s peak %6zu KiB for %zu KiB of input: %.1fx\n", r.name, outcome.addedBytes() / 1024,
+                inputBytes / 1024, ratio);
+    EXPECT_LT(ratio, 64) << r.name;
   }
 }
 
