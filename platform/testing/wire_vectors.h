@@ -1,7 +1,7 @@
 #pragma once
 // Checks of a codec record against one byte vector, for the wire tests of every type family (GoogleTest only):
-//   - pinsBytes: the value writes exactly the bytes (through put and as list elements), and the bytes read back to an
-//     equal value that ends at the last byte, however the input is chunked;
+//   - pinsBytes: the value writes exactly the bytes (through put, as list elements, and in output buffers of every
+//     size), and the bytes read back to an equal value that ends at the last byte, however the input is chunked;
 //   - failsAt: the bytes fail with a given message at a given offset, the input from there left unread;
 //   - failsAtEveryCut: every proper prefix of the bytes fails as input ending early (with the framework's message, or
 //     one a field reader of its own gives for it).
@@ -45,6 +45,12 @@ template <class T>
   const std::string asList = hex(platform::bytes::toLazyByteString(record.putList({value, value})));
   if (asList != hex(bytesOf(countHex(2) + std::string(hexText) + std::string(hexText))))
     return ::testing::AssertionFailure() << "as list elements: " << asList;
+  // The bytes do not depend on where the output buffers break.
+  for (std::size_t size = 1; size <= expected.size(); ++size) {
+    const auto run = platform::bytes::runScheduled({size}, record.put(value));
+    if (flat(run.bytes) != expected)
+      return ::testing::AssertionFailure() << "in buffers of " << size << " bytes: " << hex(run.bytes);
+  }
   std::vector<Byte> followed = expected;
   followed.push_back(0xAA);
   std::vector<LazyByteString> inputs = splits(expected);
