@@ -148,6 +148,28 @@ TEST(LitWire, HugeCountsFailAsInputEndingEarly) {
   EXPECT_TRUE(failsAt(binaryName, "4000000000000000 61", 9, endOfInput));
 }
 
+TEST(LitWire, MalformedFieldsFailInTheirReaders) {
+  using platform::stream::messages::invalidChar;
+  using platform::stream::messages::negativeCount;
+  // A character that is no UTF-8, or lies above U+10FFFF; a string holding such a character.
+  EXPECT_TRUE(failsAt(binaryLit, "00 FF", 1, invalidChar));
+  EXPECT_TRUE(failsAt(binaryLit, "0A F4 90 80 80", 1, invalidChar));
+  EXPECT_TRUE(failsAt(binaryTyLit, "02 80", 1, invalidChar));
+  EXPECT_TRUE(failsAt(binaryLit, "01 0000000000000001 FF", 9, invalidChar));
+  // A magnitude count below zero.
+  EXPECT_TRUE(failsAt(binaryLit, "02 01 01 FFFFFFFFFFFFFFFF", 3, negativeCount));
+  EXPECT_TRUE(failsAt(binaryLit, "08 8000000000000000", 1, negativeCount));
+  // Empty input where a literal is expected.
+  EXPECT_TRUE(failsAt(binaryLit, "", 0, endOfInput));
+  EXPECT_TRUE(failsAt(binaryTyLit, "", 0, endOfInput));
+}
+
+TEST(LitWire, WritingACharacterAboveTheLastCodePointIsRefused) {
+  EXPECT_THROW((void)platform::bytes::toLazyByteString(binaryLit.put(Lit(Lit_0{0x110000}))), std::invalid_argument);
+  EXPECT_THROW((void)platform::bytes::toLazyByteString(binaryTyLit.put(TyLit(TyLit_2{0x110000}))),
+               std::invalid_argument);
+}
+
 TEST(TyLitWire, EveryConstructor) {
   const std::pair<TyLit, const char*> cases[] = {
       {TyLit_0{Integer(0)}, "00 00 00000000"},

@@ -85,6 +85,10 @@ TEST(NameWire, Lists) {
 
 TEST(NameWire, FlavourAndNameSpaceTagsAreCheckedInPlace) {
   EXPECT_TRUE(failsAt(binaryNameFlavour, "05", 0, invalidTag));
+  EXPECT_TRUE(failsAt(binaryNameFlavour, "", 0, endOfInput));
+  EXPECT_TRUE(failsAt(binaryAnnTarget, "", 0, endOfInput));
+  EXPECT_TRUE(failsAt(binaryPatSynArgs, "", 0, endOfInput));
+  EXPECT_TRUE(failsAt(binaryDocLoc, "", 0, endOfInput));
   EXPECT_TRUE(failsAt(binaryName, "0000000000000000 05", 8, invalidTag));
   EXPECT_TRUE(failsAt(binaryNameFlavour, "04 03", 1, invalidTag));
   EXPECT_TRUE(failsAt(binaryName, "0000000000000001 78 04 03", 10, invalidTag));

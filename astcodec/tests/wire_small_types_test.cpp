@@ -82,12 +82,23 @@ TEST(EnumerationWire, Lists) {
   EXPECT_EQ(list(binaryInline, std::vector<Inline>{}), hexOf(countHex(0)));
 }
 
+TEST(EnumerationWire, AValueOutsideItsConstructorsHasNoEncoding) {
+  EXPECT_THROW((void)binaryCallconv.put(static_cast<Callconv>(5)), std::invalid_argument);
+  EXPECT_THROW((void)platform::bytes::toLazyByteString(
+                   binaryBang.put(Bang{SourceUnpackedness::SourceUnpack, static_cast<SourceStrictness>(3)})),
+               std::invalid_argument);
+  EXPECT_THROW((void)platform::bytes::toLazyByteString(binaryRole.putList({Role::Role_0, static_cast<Role>(4)})),
+               std::invalid_argument);
+}
+
 TEST(FixityWire, ThePrecedenceThenTheDirection) {
   const std::pair<Fixity, const char*> cases[] = {
       {Fixity{9, FixityDirection::FixityDirection_0}, "0000000000000009 00"},
       {Fixity{0, FixityDirection::FixityDirection_2}, "0000000000000000 02"},
       {Fixity{256, FixityDirection::FixityDirection_2}, "0000000000000100 02"},
       {Fixity{-1, FixityDirection::FixityDirection_1}, "FFFFFFFFFFFFFFFF 01"},
+      // Int is held in 64 bits: a precedence beyond 32 bits is kept whole.
+      {Fixity{std::int64_t{1} << 40, FixityDirection::FixityDirection_0}, "0000010000000000 00"},
   };
   for (const auto& [fixity, bytes] : cases) EXPECT_TRUE(pinsBytes(binaryFixity, fixity, bytes));
   EXPECT_TRUE(readsAs(binaryFixity, "0000000000000009 02", Fixity{9, FixityDirection::FixityDirection_2}));
@@ -121,6 +132,7 @@ TEST(PhasesWire, EveryConstructor) {
   EXPECT_EQ(hex(platform::bytes::toLazyByteString(binaryPhases.putList({Phases_0{}, Phases_2{1}}))),
             hexOf("0000000000000002 00 02 0000000000000001"));
   EXPECT_TRUE(failsAt(binaryPhases, "03", 0, invalidTag));
+  EXPECT_TRUE(failsAt(binaryPhases, "", 0, endOfInput));
   EXPECT_TRUE(failsAt(binaryPhases, "01 00000000000000", 1, endOfInput));
   EXPECT_TRUE(failsAtEveryCut(binaryPhases, "02 0000000000000005"));
 }
