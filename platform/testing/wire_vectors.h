@@ -4,7 +4,9 @@
 //     size), and the bytes read back to an equal value that ends at the last byte, however the input is chunked;
 //   - failsAt: the bytes fail with a given message at a given offset, the input from there left unread;
 //   - failsAtEveryCut: every proper prefix of the bytes fails as input ending early (with the framework's message, or
-//     one a field reader of its own gives for it).
+//     one a field reader of its own gives for it);
+//   - asksFor: under buffers of given sizes a builder makes exactly the given buffer requests, and writes the same
+//     bytes as in one large buffer.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/bytes/scheduled_driver.h"
 #include "platform/stream/stream.h"
 #include "platform/testing/test_kit.h"
 
@@ -107,6 +110,21 @@ template <class T>
   const std::vector<Byte> rest(bytes.begin() + offset, bytes.end());
   if (flat(failure.remaining) != rest)
     return ::testing::AssertionFailure() << hex(bytes) << " leaves " << hex(failure.remaining) << ", not " << hex(rest);
+  return ::testing::AssertionSuccess();
+}
+
+inline ::testing::AssertionResult asksFor(const platform::bytes::Builder& builder,
+                                          const std::vector<std::size_t>& sizes,
+                                          const std::vector<platform::bytes::BufferRequest>& requests) {
+  const auto run = platform::bytes::runScheduled(sizes, builder);
+  if (run.requests != requests) {
+    auto failure = ::testing::AssertionFailure() << "requests:";
+    for (const auto& [needed, position] : run.requests) failure << " " << needed << " at " << position;
+    return failure;
+  }
+  const std::string atOnce = hex(platform::bytes::toLazyByteString(builder));
+  if (hex(run.bytes) != atOnce)
+    return ::testing::AssertionFailure() << "writes " << hex(run.bytes) << " instead of " << atOnce;
   return ::testing::AssertionSuccess();
 }
 
