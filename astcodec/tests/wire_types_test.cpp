@@ -1,0 +1,163 @@
+// Byte-exact vectors of types and type-variable binders: every constructor, what the readers reject, where input
+// that ends early fails, and the buffer requests of the steps that store bytes themselves.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "astcodec/tests/types_fixtures.h"
+
+namespace {
+
+using namespace types;
+
+TEST(TypeWire, EveryConstructor) {
+  const Vector<Type> cases[] = {
+      {"0, binder, type, type", Type_0{{binderS()}, {type()}, type17()}, "00" + c1 + BS + c1 + T + T17},
+      {"0, empty lists", Type_0{{}, {}, type()}, "00" + c0 + c0 + T},
+      {"1", Type_1{{binderU()}, type17()}, "01" + c1 + BU + T17},
+      {"2", Type_2{type(), type17()}, "02" + T + T17},
+      {"3", Type_3{type(), type17()}, "03" + T + T17},
+      {"4", Type_4{type(), type17()}, "04" + T + T17},
+      {"5", Type_5{name()}, "05" + N},
+      {"6", Type_6{name()}, "06" + N},
+      {"7", Type_7{name()}, "07" + N},
+      {"8", Type_8{type(), name(), type17()}, "08" + T + N + T17},
+      {"9", Type_9{type(), name(), type17()}, "09" + T + N + T17},
+      {"10", Type_10{type(), name(), type17()}, "0a" + T + N + T17},
+      {"11", Type_11{type(), name(), type17()}, "0b" + T + N + T17},
+      {"12", Type_12{type()}, "0c" + T},
+      {"13", Type_13{2}, "0d 0000000000000002"},
+      {"14", Type_14{0}, "0e 0000000000000000"},
+      {"15", Type_15{0x0102030405060708}, "0f 0102030405060708"},
+      {"16", Type_16{}, "10"},
+      {"17", Type_17{}, "11"},
+      {"18", Type_18{}, "12"},
+      {"19", Type_19{}, "13"},
+      {"20", Type_20{-1}, "14 ffffffffffffffff"},
+      {"21", Type_21{}, "15"},
+      {"22", Type_22{}, "16"},
+      {"23", Type_23{}, "17"},
+      {"24", Type_24{}, "18"},
+      {"25, integer", Type_25{TyLit(TyLit_0{Integer(5)})}, "19 00 0000000005"},
+      {"25, string", Type_25{TyLit(TyLit_1{"ab"})}, "19 01" + c2 + "6162"},
+      {"25, character", Type_25{TyLit(TyLit_2{0x20AC})}, "19 02 e282ac"},
+      {"26", Type_26{}, "1a"},
+      {"27", Type_27{"ab", type()}, "1b" + c2 + "6162" + T},
+      {"27, empty string", Type_27{"", type()}, "1b" + c0 + T},
+  };
+  for (const auto& [what, value, bytes] : cases) EXPECT_TRUE(pinsBytes(binaryType, value, bytes)) << what;
+}
+
+TEST(TypeWire, TypeLiteralFieldHasTheLiteralsOwnBytes) {
+  for (const TyLit& lit : {TyLit(TyLit_0{Integer(-1)}), TyLit(TyLit_1{""}), TyLit(TyLit_2{U'A'})}) {
+    const std::string own = putHex(binaryTyLit, lit);
+    EXPECT_TRUE(pinsBytes(binaryType, Type(Type_25{lit}), "19" + own)) << own;
+  }
+}
+
+TEST(TypeWire, ListsOfTypes) {
+  EXPECT_EQ(listHex<Type>(binaryType, {}), hexOf(c0));
+  EXPECT_EQ(listHex<Type>(binaryType, {type(), type17(), Type(Type_12{type()})}),
+            hexOf(countHex(3) + T + T17 + "0c" + T));
+}
+
+TEST(TypeWire, TagsOutOfRangeFailAtTheirOwnOffset) {
+  EXPECT_TRUE(failsAt(binaryType, "1c", 0, invalidTag));
+  EXPECT_TRUE(failsAt(binaryType, "ff", 0, invalidTag));
+  // Nested types, the literal of constructor 25, and the binders of constructor 0 are read in place.
+  EXPECT_TRUE(failsAt(binaryType, "02 10 1c", 2, invalidTag));
+  EXPECT_TRUE(failsAt(binaryType, "0c 0c 1c", 2, invalidTag));
+  EXPECT_TRUE(failsAt(binaryType, "19 03", 1, invalidTag));
+  EXPECT_TRUE(failsAt(binaryType, "00" + c1 + "02", 9, invalidTag));
+  EXPECT_TRUE(failsAt(binaryType, "00" + c1 + "00" + N + "02", 20, invalidTag));
+  EXPECT_TRUE(failsAt(binaryType, "01" + c1 + "02", 9, invalidTag));
+}
+
+TEST(TypeWire, InputEndingInsideAnyFieldFails) {
+  for (const std::string& bytes :
+       {"00" + c1 + BS + c1 + T + T17, "01" + c1 + BU + T17, "08" + T + N + T17, std::string("14 ffffffffffffffff"),
+        std::string("19 01") + c2 + "6162", "1b" + c2 + "c3a9 62" + T})
+    EXPECT_TRUE(failsAtEveryCut(binaryType, bytes)) << bytes;
+  // Inside the literal's integer, the integer reader's own failure.
+  EXPECT_TRUE(failsAtEveryCut(binaryType, "19 00 0000000005", platform::stream::messages::notEnoughBytes));
+  // The 8-byte integer is read whole or not at all.
+  EXPECT_TRUE(failsAt(binaryType, "0f 00000000000000", 1, endOfInput));
+}
+
+// The list count asks for 8 free bytes, after a tag too; the integer for 8; a literal's integer for 5 and its
+// character for 4, inside the nested literal.
+TEST(TypeWire, BufferRequests) {
+  const Builder emptyList = binaryType.putList({});
+  EXPECT_TRUE(asksFor(emptyList, {7, 64}, {{8, 0}}));
+  EXPECT_TRUE(asksFor(emptyList, {8, 64}, {}));
+  EXPECT_EQ(listHex<Type>(binaryType, {}), hexOf(c0));
+
+  expectRequests({
+      {"count after the tag, 7 free", binaryType.put(Type_0{{}, {}, type()}), {8, 64}, {{8, 1}}},
+      {"count after the tag, 8 free", binaryType.put(Type_0{{}, {}, type()}), {9, 64}, {{8, 9}}},
+      {"both counts fit", binaryType.put(Type_0{{}, {}, type()}), {17, 64}, {{1, 17}}},
+      {"integer", binaryType.put(Type_13{2}), {8, 64}, {{8, 1}}},
+      {"integer inside a nested type", binaryType.put(Type_2{Type(Type_13{2}), type()}), {9, 64}, {{8, 2}}},
+      {"literal's integer", binaryType.put(Type_25{TyLit(TyLit_0{Integer(5)})}), {6, 64}, {{5, 2}}},
+      {"literal's large integer",
+       binaryType.put(Type_25{TyLit(TyLit_0{Integer(std::int64_t{1} << 31)})}),
+       {11, 64},
+       {{10, 2}}},
+      {"literal's character", binaryType.put(Type_25{TyLit(TyLit_2{U'A'})}), {5, 64}, {{4, 2}}},
+      {"string count after the tag", binaryType.put(Type_27{"", type()}), {8, 64}, {{8, 1}}},
+  });
+}
+
+// Binders: the flag between the name and the type, written by the flag's own record.
+TEST(BinderWire, EveryConstructorOfBothStaticRecords) {
+  using S = TyVarBndr<Specificity>;
+  using U = TyVarBndr<Unit>;
+  const Vector<S> specified[] = {
+      {"0, specified", S(TyVarBndr_0<Specificity>{name(), Specificity::SpecifiedSpec}), "00" + N + "00"},
+      {"0, inferred", S(TyVarBndr_0<Specificity>{name(), Specificity::InferredSpec}), "00" + N + "01"},
+      {"1, inferred", S(TyVarBndr_1<Specificity>{name(), Specificity::InferredSpec, type()}), "01" + N + "01" + T},
+      {"1, specified", S(TyVarBndr_1<Specificity>{name(), Specificity::SpecifiedSpec, type17()}),
+       "01" + N + "00" + T17},
+  };
+  for (const auto& [what, value, bytes] : specified) {
+    EXPECT_TRUE(pinsBytes(binaryTyVarBndrSpecificity, value, bytes)) << what;
+    EXPECT_TRUE(pinsBytes(binaryTyVarBndr<binarySpecificity>(), value, bytes)) << what;
+  }
+  // The unit flag takes no byte either way.
+  const Vector<U> unit[] = {
+      {"0", U(TyVarBndr_0<Unit>{name(), Unit{}}), "00" + N},
+      {"1", U(TyVarBndr_1<Unit>{name(), Unit{}, type()}), "01" + N + T},
+  };
+  for (const auto& [what, value, bytes] : unit) {
+    EXPECT_TRUE(pinsBytes(binaryTyVarBndrUnit, value, bytes)) << what;
+    EXPECT_TRUE(pinsBytes(binaryTyVarBndr<binaryUnit>(), value, bytes)) << what;
+  }
+  EXPECT_EQ(listHex<TyVarBndr<Unit>>(binaryTyVarBndrUnit, {}), hexOf(c0));
+}
+
+TEST(BinderWire, AnyFlagIsWrittenByItsRecordBetweenNameAndType) {
+  using I = TyVarBndr<std::int64_t>;
+  const auto record = binaryTyVarBndr<platform::stream::binaryInt>();
+  EXPECT_TRUE(pinsBytes(record, I(TyVarBndr_0<std::int64_t>{name(), 7}), "00" + N + "0000000000000007"));
+  EXPECT_TRUE(pinsBytes(record, I(TyVarBndr_1<std::int64_t>{name(), -2, type()}), "01" + N + "fffffffffffffffe" + T));
+  EXPECT_TRUE(failsAt(record, "00" + N + "00000000", 11, endOfInput));
+}
+
+TEST(BinderWire, Rejects) {
+  EXPECT_TRUE(failsAt(binaryTyVarBndrSpecificity, "02", 0, invalidTag));
+  EXPECT_TRUE(failsAt(binaryTyVarBndrUnit, "02", 0, invalidTag));
+  EXPECT_TRUE(failsAt(binaryTyVarBndrSpecificity, "00" + N + "02", 11, invalidTag));
+  EXPECT_TRUE(failsAt(binaryTyVarBndrSpecificity, "01" + N + "01" + "1c", 12, invalidTag));
+  EXPECT_TRUE(failsAtEveryCut(binaryTyVarBndrSpecificity, "01" + N + "01" + T));
+  EXPECT_TRUE(failsAtEveryCut(binaryTyVarBndrUnit, "01" + N + T));
+}
+
+TEST(BinderWire, ListCountRequests) {
+  const std::vector<TyVarBndr<Unit>> one{binderU()};
+  EXPECT_TRUE(asksFor(binaryTyVarBndrUnit.putList(one), {7, 64}, {{8, 0}}));
+  EXPECT_TRUE(asksFor(binaryTyVarBndrUnit.putList(one), {8, 64}, {{1, 8}}));
+  EXPECT_EQ(listHex(binaryTyVarBndrUnit, one), hexOf(c1 + BU));
+}
+
+} // namespace
