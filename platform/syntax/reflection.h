@@ -22,6 +22,8 @@
 #include <utility>
 #include <variant>
 
+#include "platform/syntax/teardown.h"
+
 namespace platform::syntax {
 
 // Specialised for every field-less sum: `count` constructors named `names` in declaration order.
@@ -139,6 +141,7 @@ template <std::size_t N> constexpr std::array<std::string_view, N> splitNames(st
 // Copy, move, destruction, equality and printing are defined once, out of line, in the library
 // (BINKIT_SUM_OUT_OF_LINE), so that no user of the types pays for instantiating them again.
 #define BINKIT_SUM(Type, ...)                                                                                          \
+  BINKIT_SUM_TEARDOWN_SCOPE                                                                                            \
   BINKIT_SUM_MEMBERS(Type, __VA_ARGS__)                                                                                \
   BINKIT_SUM_DECLARE_OUT_OF_LINE(Type)                                                                                 \
   Type() = default;
@@ -146,6 +149,7 @@ template <std::size_t N> constexpr std::array<std::string_view, N> splitNames(st
 // As BINKIT_SUM, for a sum whose constructor 0 holds the type itself: default construction holds
 // the field-less constructor `DefaultIndex` instead, so that a default value is finite.
 #define BINKIT_SUM_DEFAULT(Type, DefaultIndex, ...)                                                                    \
+  BINKIT_SUM_TEARDOWN_SCOPE                                                                                            \
   BINKIT_SUM_MEMBERS(Type, __VA_ARGS__)                                                                                \
   BINKIT_SUM_DECLARE_OUT_OF_LINE(Type)                                                                                 \
   Type() : value(std::in_place_index<DefaultIndex>) {}
@@ -158,6 +162,9 @@ template <std::size_t N> constexpr std::array<std::string_view, N> splitNames(st
   friend std::ostream& operator<<(std::ostream& os, const Type& v) {                                                   \
     return ::platform::syntax::detail::printSum(os, v);                                                                \
   }
+
+// Declared before `value`, so that it outlives it (teardown.h); takes no room.
+#define BINKIT_SUM_TEARDOWN_SCOPE [[no_unique_address]] ::platform::syntax::detail::TeardownScope teardown_;
 
 #define BINKIT_SUM_MEMBERS(Type, ...)                                                                                  \
   using Variant = std::variant<__VA_ARGS__>;                                                                           \

@@ -63,6 +63,8 @@ template <class V> void moveAssignVariant(V& target, V& source) noexcept {
     ::platform::syntax::detail::moveAssignVariant(value, other.value);                                                 \
     return *this;                                                                                                      \
   }                                                                                                                    \
-  Type::~Type() = default;                                                                                             \
+  Type::~Type() {                                                                                                      \
+    teardown_.enter(value, [](Variant& v) noexcept { return ::platform::syntax::detail::moveVariant(v); });            \
+  }                                                                                                                    \
   bool operator==(const Type& a, const Type& b) { return ::platform::syntax::detail::sumEquals(a, b); }                \
   std::ostream& operator<<(std::ostream& os, const Type& v) { return ::platform::syntax::detail::printSum(os, v); }
