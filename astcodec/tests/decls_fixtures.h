@@ -15,6 +15,7 @@ namespace decls {
 
 using namespace terms;
 using platform::stream::messages::invalidTag;
+using platform::testing::asksFor;
 
 // The name "y" of flavour 0.
 inline Name nameY() { return Name{OccName{"y"}, NameFlavour_0{}}; }

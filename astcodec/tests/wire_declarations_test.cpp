@@ -144,35 +144,26 @@ TEST(DeclarationReading, NestedSumsAreReadInPlace) {
 
 // Tag 12's type list: its count is written after the tag, and asks for 8 free bytes.
 TEST(DeclarationRequests, ListCountAfterTheTag) {
-  const Dec value(Dec_12{{type()}});
-  auto run = runScheduled({1, 64}, binaryDec.put(value));
-  EXPECT_EQ(run.requests, (std::vector<BufferRequest>{{8, 1}}));
-  run = runScheduled({8, 64}, binaryDec.put(value)); // 7 bytes free after the tag
-  EXPECT_EQ(run.requests, (std::vector<BufferRequest>{{8, 1}}));
-  run = runScheduled({9, 64}, binaryDec.put(value)); // 8 bytes free: the count fits, the type's tag does not
-  EXPECT_EQ(run.requests, (std::vector<BufferRequest>{{1, 9}}));
-  EXPECT_EQ(hex(run.bytes), hex(bytesOf("0c" + c1 + T)));
+  const auto put = binaryDec.put(Dec(Dec_12{{type()}}));
+  EXPECT_TRUE(asksFor(put, {1, 64}, {{8, 1}}));
+  EXPECT_TRUE(asksFor(put, {8, 64}, {{8, 1}})); // 7 bytes free after the tag
+  EXPECT_TRUE(asksFor(put, {9, 64}, {{1, 9}})); // 8 bytes free: the count fits, the type's tag does not
 }
 
 // Tag 11's precedence is an 8-byte integer written after the tag.
 TEST(DeclarationRequests, IntegerAfterTheTag) {
-  const Dec value(Dec_11{Fixity{9, FixityDirection::FixityDirection_1}, name()});
-  auto run = runScheduled({8, 64}, binaryDec.put(value));
-  EXPECT_EQ(run.requests, (std::vector<BufferRequest>{{8, 1}}));
-  run = runScheduled({9, 64}, binaryDec.put(value));
-  EXPECT_EQ(run.requests, (std::vector<BufferRequest>{{1, 9}}));
-  EXPECT_EQ(hex(run.bytes), hex(bytesOf("0b" + countHex(9) + "01" + N)));
+  const auto put = binaryDec.put(Dec(Dec_11{Fixity{9, FixityDirection::FixityDirection_1}, name()}));
+  EXPECT_TRUE(asksFor(put, {8, 64}, {{8, 1}}));
+  EXPECT_TRUE(asksFor(put, {9, 64}, {{1, 9}}));
 }
 
 // A declaration inside a declaration list: the inner list's count resumes in the next buffer, and the outer writer
-// goes on after the inner value.
+// goes on after the inner value. 20 bytes come before the inner tag 12; its count resumes in the 9-byte buffer, which
+// its type fills, and the second element's tag asks for the next.
 TEST(DeclarationRequests, ResumedInsideANestedDeclaration) {
   const Dec value(Dec_1{pat(), Body(Body_1{exp()}), {Dec(Dec_12{{type()}}), dec()}});
-  const std::string bytes = "01" + P + "01" + E + c2 + "0c" + c1 + T + D;
-  // 1 + 1 + 1 + 9 + 8 = 20 bytes before the inner tag 12; its count needs 8 more after it.
-  const auto run = runScheduled({21, 9, 64}, binaryDec.put(value));
-  EXPECT_EQ(run.requests, (std::vector<BufferRequest>{{8, 21}, {1, 30}}));
-  EXPECT_EQ(hex(run.bytes), hex(bytesOf(bytes)));
+  EXPECT_TRUE(pinsBytes(binaryDec, value, "01" + P + "01" + E + c2 + "0c" + c1 + T + D));
+  EXPECT_TRUE(asksFor(binaryDec.put(value), {21, 9, 64}, {{8, 21}, {1, 30}}));
 }
 
 } // namespace

@@ -96,26 +96,21 @@ TEST(PragmaReading, TagsBeyondEachCountFailAtTheirOffset) {
 
 // The integer of tag 6 and the count of tag 7's name list, each written after the tag and asking for 8 free bytes.
 TEST(PragmaRequests, IntegerAndCountAfterTheTag) {
-  for (const Pragma& value : {Pragma(Pragma_6{7, "a"}), Pragma(Pragma_7{{name()}, std::nullopt})}) {
-    const auto run = runScheduled({8, 64}, binaryPragma.put(value));
-    EXPECT_EQ(run.requests, (std::vector<BufferRequest>{{8, 1}})) << value;
-  }
+  EXPECT_TRUE(asksFor(binaryPragma.put(Pragma(Pragma_6{7, "a"})), {8, 64}, {{8, 1}}));
+  const auto listed = binaryPragma.put(Pragma(Pragma_7{{name()}, std::nullopt}));
+  EXPECT_TRUE(asksFor(listed, {8, 64}, {{8, 1}}));
   // With 8 bytes free the name list's count is written in place; the name's own string count asks next.
-  const auto listed = runScheduled({9, 64}, binaryPragma.put(Pragma(Pragma_7{{name()}, std::nullopt})));
-  EXPECT_EQ(listed.requests, (std::vector<BufferRequest>{{8, 9}}));
+  EXPECT_TRUE(asksFor(listed, {9, 64}, {{8, 9}}));
   // Phases 2 writes its integer after its own tag, inside the pragma.
-  const Pragma phased(Pragma_0{name(), Inline::Inline, RuleMatch::ConLike, Phases(Phases_2{5})});
-  const auto run = runScheduled({14, 64}, binaryPragma.put(phased));
-  EXPECT_EQ(run.requests, (std::vector<BufferRequest>{{8, 14}}));
-  EXPECT_EQ(hex(run.bytes), hex(bytesOf("00" + N + "010002" + countHex(5))));
+  EXPECT_TRUE(
+      asksFor(binaryPragma.put(Pragma(Pragma_0{name(), Inline::Inline, RuleMatch::ConLike, Phases(Phases_2{5})})),
+              {14, 64}, {{8, 14}}));
 }
 
 TEST(PatSynDirRequests, ClauseCountAfterTheTag) {
-  const PatSynDir value(ExplBidir{{clause()}});
-  auto run = runScheduled({8, 64}, binaryPatSynDir.put(value));
-  EXPECT_EQ(run.requests, (std::vector<BufferRequest>{{8, 1}}));
-  run = runScheduled({9, 64}, binaryPatSynDir.put(value));
-  EXPECT_EQ(run.requests, (std::vector<BufferRequest>{{8, 9}})); // the clause's pattern count
+  const auto put = binaryPatSynDir.put(PatSynDir(ExplBidir{{clause()}}));
+  EXPECT_TRUE(asksFor(put, {8, 64}, {{8, 1}}));
+  EXPECT_TRUE(asksFor(put, {9, 64}, {{8, 9}})); // the clause's pattern count
 }
 
 } // namespace

@@ -96,25 +96,17 @@ TEST(ReificationReading, TagsBeyondEachCountFailAtTheirOffset) {
 
 // The integer of tag 4 follows the name; the boolean follows the integer.
 TEST(InfoRequests, IntegerAndBooleanAfterTheName) {
-  const Info value(Info_4{name(), 1, true});
-  auto run = runScheduled({18, 64}, binaryInfo.put(value));
-  EXPECT_EQ(run.requests, (std::vector<BufferRequest>{{8, 11}}));
-  run = runScheduled({19, 64}, binaryInfo.put(value));
-  EXPECT_EQ(run.requests, (std::vector<BufferRequest>{{1, 19}}));
-  EXPECT_EQ(hex(run.bytes), hex(bytesOf("04" + N + countHex(1) + "01")));
+  const auto put = binaryInfo.put(Info(Info_4{name(), 1, true}));
+  EXPECT_TRUE(asksFor(put, {18, 64}, {{8, 11}}));
+  EXPECT_TRUE(asksFor(put, {19, 64}, {{1, 19}}));
 }
 
 // A buffer that runs short inside the declaration of tag 0 resumes inside the declaration's writers; the list count
 // that follows tests the free space on its own.
 TEST(InfoRequests, ResumedInsideTheDeclarationThenTheListCount) {
-  const Info value(Info_0{Dec(Dec_12{{type()}}), {}});
-  const std::string bytes = "00" + std::string("0c") + c1 + T + c0;
-  auto run = runScheduled({2, 9, 64}, binaryInfo.put(value));
-  EXPECT_EQ(run.requests, (std::vector<BufferRequest>{{8, 2}, {8, 11}}));
-  EXPECT_EQ(hex(run.bytes), hex(bytesOf(bytes)));
-  run = runScheduled({2, 17, 64}, binaryInfo.put(value)); // 8 bytes left after the declaration: no request
-  EXPECT_EQ(run.requests, (std::vector<BufferRequest>{{8, 2}}));
-  EXPECT_EQ(hex(run.bytes), hex(bytesOf(bytes)));
+  const auto put = binaryInfo.put(Info(Info_0{Dec(Dec_12{{type()}}), {}}));
+  EXPECT_TRUE(asksFor(put, {2, 9, 64}, {{8, 2}, {8, 11}}));
+  EXPECT_TRUE(asksFor(put, {2, 17, 64}, {{8, 2}})); // 8 bytes left after the declaration: no request
 }
 
 } // namespace
