@@ -10,6 +10,7 @@
 #include <type_traits>
 
 #include "platform/base/byte_order.h"
+#include "platform/bytes/bulk_stores.h"
 
 namespace fixedprims {
 
@@ -48,7 +49,15 @@ template <class T, ByteOrder Order> void writeOrdered(T value, std::uint8_t* out
   std::memcpy(out, &bits, sizeof bits);
 }
 
-template <class T, ByteOrder Order> using Ordered = FixedPrim<T, sizeof(T), &writeOrdered<T, Order>>;
+// A primitive in a byte order; the builder's list writer stores whole runs of its values at once.
+template <class T, ByteOrder Order> struct Ordered : FixedPrim<T, sizeof(T), &writeOrdered<T, Order>> {
+  static void writeRun(const T* values, std::size_t n, std::uint8_t* out) noexcept {
+    if constexpr (swapsFor(Order))
+      platform::bytes::storeRunReversed(values, n, out);
+    else
+      platform::bytes::storeRun(values, n, out);
+  }
+};
 
 } // namespace detail
 } // namespace fixedprims

@@ -1,4 +1,5 @@
 #include "fixedprims/fixedprims.h"
+#include "platform/bytes/bytes.h"
 
 #include <algorithm>
 #include <array>
@@ -140,6 +141,48 @@ TEST(FixedPrims, EveryAlignmentGivesTheSameBytesAndLeavesNeighbours) {
   checkEveryAlignment(doubleBE, -0.0);
   checkEveryAlignment(doubleLE, 1e300);
   checkEveryAlignment(doubleHost, std::numeric_limits<double>::quiet_NaN());
+}
+
+// A list of two values through the builder, b at every third place: each value's bytes in turn,
+// whatever the length of the run and wherever the buffers break.
+template <class Prim>
+void checkList(const Prim& prim, typename Prim::value_type a, const Bytes& bytesA, typename Prim::value_type b,
+               const Bytes& bytesB) {
+  const std::vector<std::vector<std::size_t>> schedules = {{4096}, {3, 5, 7}, {16}};
+  for (std::size_t count : {0, 1, 2, 3, 7, 8, 9, 31, 33}) {
+    std::vector<typename Prim::value_type> values;
+    Bytes expected;
+    for (std::size_t i = 0; i < count; ++i) {
+      values.push_back(i % 3 == 2 ? b : a);
+      const Bytes& bytes = i % 3 == 2 ? bytesB : bytesA;
+      expected.insert(expected.end(), bytes.begin(), bytes.end());
+    }
+    for (const auto& sizes : schedules) {
+      const auto run = platform::bytes::runScheduled(sizes, platform::bytes::primMapVector(prim, values));
+      const auto out = run.bytes.toStrict();
+      EXPECT_EQ(Bytes(out.begin(), out.end()), expected) << count << " values, first buffer " << sizes[0];
+    }
+  }
+}
+
+TEST(FixedPrims, ListsThroughTheBuilderStoreEachValueInTurn) {
+  checkList(word8, 255, {0xFF}, 1, {0x01});
+  checkList(word16BE, 0x0102, {0x01, 0x02}, 0xA1B2, {0xA1, 0xB2});
+  checkList(int16LE, -2, {0xFE, 0xFF}, 0x1234, {0x34, 0x12});
+  checkList(word32BE, 0x11223344, {0x11, 0x22, 0x33, 0x44}, 0xA1B2C3D4, {0xA1, 0xB2, 0xC3, 0xD4});
+  checkList(word32LE, 0x11223344, {0x44, 0x33, 0x22, 0x11}, 0xA1B2C3D4, {0xD4, 0xC3, 0xB2, 0xA1});
+  checkList(int32BE, -2, {0xFF, 0xFF, 0xFF, 0xFE}, 0x01020304, {0x01, 0x02, 0x03, 0x04});
+  checkList(wordHost, 0x11223344, hostOrder({0x44, 0x33, 0x22, 0x11}), 0xA1B2C3D4, hostOrder({0xD4, 0xC3, 0xB2, 0xA1}));
+  checkList(word64BE, 0x0102030405060708, {1, 2, 3, 4, 5, 6, 7, 8}, 0xA1B2C3D4E5F60718,
+            {0xA1, 0xB2, 0xC3, 0xD4, 0xE5, 0xF6, 0x07, 0x18});
+  checkList(int64LE, -2, {0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, 0x0102030405060708,
+            {8, 7, 6, 5, 4, 3, 2, 1});
+  checkList(word64Host, 0x0102030405060708, hostOrder({8, 7, 6, 5, 4, 3, 2, 1}), 0xA1B2C3D4E5F60718,
+            hostOrder({0x18, 0x07, 0xF6, 0xE5, 0xD4, 0xC3, 0xB2, 0xA1}));
+  checkList(floatBE, 1.0f, {0x3F, 0x80, 0x00, 0x00}, -0.0f, {0x80, 0x00, 0x00, 0x00});
+  checkList(floatLE, 1.0f, {0x00, 0x00, 0x80, 0x3F}, -0.0f, {0x00, 0x00, 0x00, 0x80});
+  checkList(doubleBE, -0.0, {0x80, 0, 0, 0, 0, 0, 0, 0}, 1.0, {0x3F, 0xF0, 0, 0, 0, 0, 0, 0});
+  checkList(doubleLE, -0.0, {0, 0, 0, 0, 0, 0, 0, 0x80}, 1.0, {0, 0, 0, 0, 0, 0, 0xF0, 0x3F});
 }
 
 TEST(FixedPrims, SignednessNeverChangesBytes) {

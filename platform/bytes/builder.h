@@ -39,7 +39,9 @@ template <class Prim> Builder primFixed(const Prim& prim, typename Prim::value_t
   return Builder([prim, value](BufferWriter& w) { w.write(prim, value); });
 }
 
-// Writes each value through a fixed-size primitive, filling each buffer with one space test.
+// Writes each value through a fixed-size primitive, filling each buffer with one space test. A
+// primitive may store a whole run at once: `static void writeRun(const T*, std::size_t, Byte*)`,
+// with the bytes its write operation stores for each value in turn.
 template <class Prim>
 void writePrimitives(BufferWriter& w, const Prim&, std::span<const typename Prim::value_type> values) {
   constexpr std::size_t width = Prim::width;
@@ -47,7 +49,11 @@ void writePrimitives(BufferWriter& w, const Prim&, std::span<const typename Prim
     w.ensure(width);
     const std::size_t fit = std::min(values.size(), static_cast<std::size_t>(w.range().free()) / width);
     Byte* out = w.position();
-    for (std::size_t i = 0; i < fit; ++i) Prim::write(values[i], out + i * width);
+    if constexpr (requires { Prim::writeRun(values.data(), fit, out); }) {
+      Prim::writeRun(values.data(), fit, out);
+    } else {
+      for (std::size_t i = 0; i < fit; ++i) Prim::write(values[i], out + i * width);
+    }
     w.advance(fit * width);
     values = values.subspan(fit);
   }
