@@ -14,6 +14,7 @@ using platform::bytes::BufferRequest;
 using platform::bytes::runScheduled;
 using platform::testing::bytesOf;
 using platform::testing::countHex;
+using platform::testing::differOnlyInTheTag;
 using platform::testing::failsAt;
 using platform::testing::failsAtEveryCut;
 using platform::testing::hex;

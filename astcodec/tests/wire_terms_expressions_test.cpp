@@ -110,13 +110,18 @@ TEST(Expressions, TwinConstructorsDifferOnlyInTheTag) {
       {Exp_18{std::nullopt, {stmt()}}, Exp_19{std::nullopt, {stmt()}}},
       {Exp_28{"ab"}, Exp_29{"ab"}},
   };
-  for (const auto& [a, b] : twins) {
-    const auto x = platform::testing::written([&](auto& w) { binaryExp.write(w, a); });
-    const auto y = platform::testing::written([&](auto& w) { binaryExp.write(w, b); });
-    ASSERT_EQ(x.size(), y.size());
-    EXPECT_NE(x.front(), y.front());
-    EXPECT_TRUE(std::equal(x.begin() + 1, x.end(), y.begin() + 1)) << hex(x);
+  for (const auto& [a, b] : twins) EXPECT_TRUE(differOnlyInTheTag(binaryExp, a, binaryExp, b));
+}
+
+// Each level of nesting adds its tag byte, and reads back as deep as it was written.
+TEST(Expressions, EachLevelOfNestingAddsItsTag) {
+  Exp nested = exp();
+  std::string bytes = E;
+  for (int level = 0; level < 300; ++level) {
+    nested = level % 2 == 0 ? Exp(Exp_7{nested}) : Exp(Exp_26{nested});
+    bytes = (level % 2 == 0 ? "07" : "1a") + bytes;
   }
+  EXPECT_TRUE(pinsBytes(binaryExp, nested, bytes));
 }
 
 TEST(Expressions, Lists) {

@@ -137,6 +137,43 @@ TEST(MatchesAndClauses, FieldsInOrderWithoutTag) {
   EXPECT_TRUE(pinsBytes(binaryClause, nested, c0 + "01" + E + c1 + "00" + N + c1 + C));
 }
 
+// Constructors with the same fields, within a type and across types, differ in the tag byte alone.
+TEST(Twins, DifferOnlyInTheTag) {
+  EXPECT_TRUE(differOnlyInTheTag(binaryPat, Pat(Pat_2{{pat()}}), binaryPat, Pat(Pat_3{{pat()}})));
+  EXPECT_TRUE(differOnlyInTheTag(binaryPat, Pat(Pat_2{{pat()}}), binaryPat, Pat(Pat_14{{pat()}})));
+  EXPECT_TRUE(
+      differOnlyInTheTag(binaryPat, Pat(Pat_6{pat(), name(), pat()}), binaryPat, Pat(Pat_7{pat(), name(), pat()})));
+  EXPECT_TRUE(differOnlyInTheTag(binaryPat, Pat(Pat_8{pat()}), binaryPat, Pat(Pat_9{pat()})));
+  EXPECT_TRUE(differOnlyInTheTag(binaryPat, Pat(Pat_8{pat()}), binaryPat, Pat(Pat_10{pat()})));
+  EXPECT_TRUE(
+      differOnlyInTheTag(binaryRange, Range(Range_1{exp(), exp29()}), binaryRange, Range(Range_2{exp(), exp29()})));
+  const std::vector<std::pair<Guard, Exp>> pairs{{guard(), exp()}};
+  EXPECT_TRUE(differOnlyInTheTag(binaryBody, Body(Body_0{pairs}), binaryExp, Exp(Exp_15{pairs})));
+  EXPECT_TRUE(differOnlyInTheTag(binaryGuard, Guard(Guard_1{{stmt()}}), binaryStmt, Stmt(Stmt_4{{stmt()}})));
+  EXPECT_TRUE(differOnlyInTheTag(binaryGuard, Guard(Guard_0{exp()}), binaryBody, Body(Body_1{exp()})));
+}
+
+// Each level of nesting adds its tag byte, and reads back as deep as it was written.
+TEST(Patterns, EachLevelOfNestingAddsItsTag) {
+  Pat nested = pat();
+  std::string bytes = P;
+  const std::pair<Pat (*)(Pat), const char*> levels[] = {
+      {[](Pat p) { return Pat(Pat_8{p}); }, "08"},
+      {[](Pat p) { return Pat(Pat_9{p}); }, "09"},
+      {[](Pat p) { return Pat(Pat_10{p}); }, "0a"},
+      {[](Pat p) {
+         return Pat(Pat_15{p, type()});
+       },
+       "0f"},
+  };
+  for (int level = 0; level < 200; ++level) {
+    const auto& [wrap, tag] = levels[level % 4];
+    nested = wrap(nested);
+    bytes = tag + bytes + (level % 4 == 3 ? T : "");
+  }
+  EXPECT_TRUE(pinsBytes(binaryPat, nested, bytes));
+}
+
 // Lists of every type: the count, then each element as written alone (the vectors above check two-element lists).
 TEST(Lists, EmptyListsAreTheCountAlone) {
   const std::string empties[] = {

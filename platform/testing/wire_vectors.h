@@ -3,6 +3,7 @@
 //   - pinsBytes: the value writes exactly the bytes (through put, as list elements, and in output buffers of every
 //     size), and the bytes read back to an equal value that ends at the last byte, however the input is chunked;
 //   - failsAt: the bytes fail with a given message at a given offset, the input from there left unread;
+//   - differOnlyInTheTag: two values of constructors with the same fields encode alike after their first byte;
 //   - failsAtEveryCut: every proper prefix of the bytes fails as input ending early (with the framework's message, or
 //     one a field reader of its own gives for it);
 //   - asksFor: under buffers of given sizes a builder makes exactly the given buffer requests, and writes the same
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -125,6 +127,17 @@ inline ::testing::AssertionResult asksFor(const platform::bytes::Builder& builde
   const std::string atOnce = hex(platform::bytes::toLazyByteString(builder));
   if (hex(run.bytes) != atOnce)
     return ::testing::AssertionFailure() << "writes " << hex(run.bytes) << " instead of " << atOnce;
+  return ::testing::AssertionSuccess();
+}
+
+// The encodings of `a` and `b` differ in their first byte (the tag) and agree in every byte after it.
+template <class A, class B>
+::testing::AssertionResult differOnlyInTheTag(const platform::stream::Binary<A>& recordA, const A& a,
+                                              const platform::stream::Binary<B>& recordB, const B& b) {
+  const std::vector<Byte> x = flat(platform::bytes::toLazyByteString(recordA.put(a)));
+  const std::vector<Byte> y = flat(platform::bytes::toLazyByteString(recordB.put(b)));
+  if (x.empty() || x.size() != y.size() || x.front() == y.front() || !std::equal(x.begin() + 1, x.end(), y.begin() + 1))
+    return ::testing::AssertionFailure() << hex(x) << " against " << hex(y);
   return ::testing::AssertionSuccess();
 }
 
