@@ -2,9 +2,13 @@
 // Codec records of the syntax-tree types, made from the engine.
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "astcodec/core/engine.h"
@@ -36,35 +40,41 @@ template <SyntaxType T> constexpr Binary<T> recordOf() {
   return record;
 }
 
-// Fields of a binder under a record of its flag type: the flag through that record (its direct
-// writer, or its put when a record made elsewhere leaves the direct writer empty), every other
-// field as usual.
-template <const auto& FlagRecord> struct FlagFields {
-  using Flag = typename std::remove_cvref_t<decltype(FlagRecord)>::value_type;
-  template <class F> static void write(BufferWriter& w, const F& f) {
-    if constexpr (std::is_same_v<F, Flag>)
-      platform::stream::writeThrough(FlagRecord, w, f);
-    else
-      DefaultFields::write(w, f);
-  }
-  template <class F> static void readInto(Reader& r, F& f) {
-    if constexpr (std::is_same_v<F, Flag>)
-      f = FlagRecord.get(r);
-    else
-      DefaultFields::readInto(r, f);
-  }
-};
-
+// A binder whose flag (its second field, in both constructors) goes through the flag type's record:
+// its put when a record made elsewhere leaves the direct writer empty. The name and the type keep
+// their own writers, whatever the flag type.
 template <const auto& FlagRecord> struct BinderCodec {
-  using Fields = FlagFields<FlagRecord>;
-  using T = platform::syntax::TyVarBndr<typename Fields::Flag>;
-  static void write(BufferWriter& w, const T& v) { putShape<Fields>(w, v); }
-  static T read(Reader& r) {
-    T v;
-    readShape<Fields>(r, v);
-    return v;
+  using Flag = typename std::remove_cvref_t<decltype(FlagRecord)>::value_type;
+  using T = platform::syntax::TyVarBndr<Flag>;
+  static void write(BufferWriter& w, const T& v) {
+    platform::stream::writeTag(w, static_cast<std::uint8_t>(v.value.index()));
+    std::visit(
+        [&w](const auto& c) {
+          put(w, c.f0);
+          platform::stream::writeThrough(FlagRecord, w, c.f1);
+          if constexpr (requires { c.f2; }) put(w, *c.f2);
+        },
+        v.value);
   }
-  static void writeList(BufferWriter& w, std::span<const T> values) { putListShape<Fields>(w, values); }
+  static T read(Reader& r) {
+    typename Reader::DepthGuard guard(r);
+    const std::size_t tag = platform::stream::readTag(r, constructorCount<T>);
+    return tag == 0 ? T(readFields<platform::syntax::TyVarBndr_0<Flag>>(r))
+                    : T(readFields<platform::syntax::TyVarBndr_1<Flag>>(r));
+  }
+  static void writeList(BufferWriter& w, std::span<const T> values) {
+    platform::stream::writeCount(w, values.size());
+    for (const T& v : values) write(w, v);
+  }
+
+private:
+  template <class C> static C readFields(Reader& r) {
+    C c;
+    readInto(r, c.f0);
+    c.f1 = FlagRecord.get(r);
+    if constexpr (requires { c.f2; }) readInto(r, *c.f2);
+    return c;
+  }
 };
 
 // The record of binders over any flag type, from the flag type's record.

@@ -144,6 +144,25 @@ TEST(BinderWire, AnyFlagIsWrittenByItsRecordBetweenNameAndType) {
   EXPECT_TRUE(failsAt(record, "00" + N + "00000000", 11, endOfInput));
 }
 
+// A name flag through a record of its own, which writes only the occurrence name: the binder's own name keeps the
+// name writer.
+struct OccurrenceOnly {
+  static void write(platform::bytes::BufferWriter& w, const Name& n) {
+    platform::stream::Codec<OccName>::write(w, n.occName);
+  }
+  static Name read(platform::stream::Reader& r) {
+    return Name{platform::stream::Codec<OccName>::read(r), NameFlavour_0{}};
+  }
+};
+constexpr Binary<Name> occurrenceOnly = platform::stream::binaryOf<Name, OccurrenceOnly>();
+
+TEST(BinderWire, NameFlagIsWrittenByItsRecordOnly) {
+  using F = TyVarBndr<Name>;
+  const auto record = binaryTyVarBndr<occurrenceOnly>();
+  EXPECT_TRUE(pinsBytes(record, F(TyVarBndr_0<Name>{name(), nameB()}), "00" + N + c1 + "62"));
+  EXPECT_TRUE(pinsBytes(record, F(TyVarBndr_1<Name>{name(), nameB(), type()}), "01" + N + c1 + "62" + T));
+}
+
 TEST(BinderWire, Rejects) {
   EXPECT_TRUE(failsAt(binaryTyVarBndrSpecificity, "02", 0, invalidTag));
   EXPECT_TRUE(failsAt(binaryTyVarBndrUnit, "02", 0, invalidTag));
