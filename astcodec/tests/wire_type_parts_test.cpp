@@ -39,6 +39,16 @@ TEST(ConWire, EveryConstructor) {
             hexOf(c1 + B + T));
 }
 
+TEST(ConWire, DeepNesting) {
+  Con nested = con0();
+  std::string bytes = C0;
+  for (int level = 0; level < 100; ++level) {
+    nested = Con(Con_3{{}, {}, nested});
+    bytes = "03" + c0 + c0 + bytes;
+  }
+  EXPECT_TRUE(pinsBytes(binaryCon, nested, bytes));
+}
+
 TEST(ConWire, Rejects) {
   EXPECT_TRUE(failsAt(binaryCon, "06", 0, invalidTag));
   EXPECT_TRUE(failsAt(binaryCon, "03" + c0 + c0 + "06", 17, invalidTag));

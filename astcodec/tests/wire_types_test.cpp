@@ -62,6 +62,24 @@ TEST(TypeWire, ListsOfTypes) {
             hexOf(countHex(3) + T + T17 + "0c" + T));
 }
 
+// Each level of nesting adds its tag and nothing else.
+TEST(TypeWire, DeepNesting) {
+  Type nested = type();
+  std::string bytes = T;
+  for (int level = 0; level < 200; ++level) {
+    nested = Type(Type_12{nested});
+    bytes = "0c" + bytes;
+  }
+  EXPECT_TRUE(pinsBytes(binaryType, nested, bytes));
+  Type applied = type();
+  bytes = T;
+  for (int level = 0; level < 50; ++level) {
+    applied = Type(Type_2{applied, type17()});
+    bytes = "02" + bytes + T17;
+  }
+  EXPECT_TRUE(pinsBytes(binaryType, applied, bytes));
+}
+
 TEST(TypeWire, TagsOutOfRangeFailAtTheirOwnOffset) {
   EXPECT_TRUE(failsAt(binaryType, "1c", 0, invalidTag));
   EXPECT_TRUE(failsAt(binaryType, "ff", 0, invalidTag));
