@@ -8,6 +8,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "bench/summary.h"
 #include "handlecodec/handlecodec.h"
 
 #ifdef BINKIT_HAVE_LLVM_LEB128
@@ -130,6 +131,15 @@ BENCHMARK_TEMPLATE(BM_LlvmEncode, std::uint64_t)->Name("handlecodec/Word64/put/l
 BENCHMARK_TEMPLATE(BM_LlvmDecode, std::uint64_t)->Name("handlecodec/Word64/get/llvm");
 BENCHMARK_TEMPLATE(BM_LlvmEncode, std::int64_t)->Name("handlecodec/Int64/put/llvm");
 BENCHMARK_TEMPLATE(BM_LlvmDecode, std::int64_t)->Name("handlecodec/Int64/get/llvm");
+
+const bool ratiosRegistered = bench::addRatio("handlecodec Word64 put / LLVM encodeULEB128", "handlecodec/Word64/put",
+                                              "handlecodec/Word64/put/llvm", "<= 1.0") &&
+                              bench::addRatio("handlecodec Word64 get / LLVM decodeULEB128", "handlecodec/Word64/get",
+                                              "handlecodec/Word64/get/llvm", "<= 1.0") &&
+                              bench::addRatio("handlecodec Int64 put / LLVM encodeSLEB128", "handlecodec/Int64/put",
+                                              "handlecodec/Int64/put/llvm", "<= 1.0") &&
+                              bench::addRatio("handlecodec Int64 get / LLVM decodeSLEB128", "handlecodec/Int64/get",
+                                              "handlecodec/Int64/get/llvm", "<= 1.0");
 
 #endif
 

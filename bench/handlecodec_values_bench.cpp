@@ -1,13 +1,18 @@
 // The handle codec's value records at scale: a string table of 100 k interned strings (each
 // mentioned once through the string record and the table's hook, then the table written; read
-// back: the table, then every mention through the string record and the dictionary hook), and a list of 1 Mi machine
-// integers through the list record. Beside each, a memcpy of the same bytes as the reference.
+// back: the table, then every mention through the string record and the dictionary hook), and a
+// list of 1 Mi machine integers through the list record. Beside each, a memcpy of the same bytes,
+// and for the writes a hand-written pointer loop doing the same work into a buffer it does not
+// clear: the string table indexes a vector by each string's unique key, the integer list encodes
+// signed LEB128 byte by byte.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "bench/summary.h"
 #include "handlecodec/handlecodec.h"
 
 namespace {
@@ -108,6 +113,77 @@ void BM_IntListRead(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * image.size()));
 }
 
+// The hand-written references: a buffer that is not cleared, a pointer, and LEB128 loops.
+struct HandWriter {
+  Byte* const start;
+  Byte* p;
+  explicit HandWriter(Byte* buffer) : start(buffer), p(buffer) {}
+  void unsignedLeb(std::uint32_t v) {
+    while (v > 127) {
+      *p++ = static_cast<Byte>(v | 0x80);
+      v >>= 7;
+    }
+    *p++ = static_cast<Byte>(v);
+  }
+  void signedLeb(std::int64_t v) {
+    for (;;) {
+      const auto b = static_cast<Byte>(v & 0x7F);
+      v >>= 7;
+      if ((v == 0 && (b & 0x40) == 0) || (v == -1 && (b & 0x40) != 0)) {
+        *p++ = b;
+        return;
+      }
+      *p++ = static_cast<Byte>(b | 0x80);
+    }
+  }
+  std::size_t size() const { return static_cast<std::size_t>(p - start); }
+};
+
+// Mentions as indices found in a vector indexed by unique key, then the table.
+void BM_DictionaryWriteHand(benchmark::State& state) {
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    auto* buffer = static_cast<Byte*>(std::malloc(1 << 22));
+    HandWriter w(buffer);
+    std::vector<Int> indexOf;
+    std::vector<const FastString*> byIndex;
+    for (const auto& s : strings()) {
+      const auto key = static_cast<std::size_t>(s.uniqueKey());
+      if (key >= indexOf.size()) indexOf.resize(key + 1, -1);
+      Int& index = indexOf[key];
+      if (index < 0) {
+        index = static_cast<Int>(byIndex.size());
+        byIndex.push_back(&s);
+      }
+      w.unsignedLeb(static_cast<std::uint32_t>(index));
+    }
+    w.signedLeb(static_cast<std::int64_t>(byIndex.size()));
+    for (const FastString* s : byIndex) {
+      w.signedLeb(static_cast<std::int64_t>(s->size()));
+      std::memcpy(w.p, s->view().data(), s->size());
+      w.p += s->size();
+    }
+    bytes = w.size();
+    benchmark::DoNotOptimize(buffer);
+    std::free(buffer);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+}
+
+void BM_IntListWriteHand(benchmark::State& state) {
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    auto* buffer = static_cast<Byte*>(std::malloc(1 << 22));
+    HandWriter w(buffer);
+    w.signedLeb(static_cast<std::int64_t>(integers().size()));
+    for (const Int x : integers()) w.signedLeb(x);
+    bytes = w.size();
+    benchmark::DoNotOptimize(buffer);
+    std::free(buffer);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+}
+
 // The reference: copying the same bytes into a fresh buffer.
 void memcpyOf(benchmark::State& state, const std::vector<Byte>& image) {
   for (auto _ : state) {
@@ -124,7 +200,18 @@ void BM_IntListMemcpy(benchmark::State& state) { memcpyOf(state, intListImage())
 
 BENCHMARK(BM_DictionaryWrite)->Name("handlecodec_values/dictionary_100k/write")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DictionaryRead)->Name("handlecodec_values/dictionary_100k/read")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DictionaryWriteHand)->Name("handlecodec_values/dictionary_100k/write/hand")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DictionaryMemcpy)->Name("handlecodec_values/dictionary_100k/memcpy")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IntListWrite)->Name("handlecodec_values/int_list_1Mi/write")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IntListWriteHand)->Name("handlecodec_values/int_list_1Mi/write/hand")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IntListRead)->Name("handlecodec_values/int_list_1Mi/read")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IntListMemcpy)->Name("handlecodec_values/int_list_1Mi/memcpy")->Unit(benchmark::kMillisecond);
+
+namespace {
+const bool ratiosRegistered =
+    bench::addRatio("handlecodec string table write / hand-written vector version",
+                    "handlecodec_values/dictionary_100k/write", "handlecodec_values/dictionary_100k/write/hand",
+                    "<= 1.5") &&
+    bench::addRatio("handlecodec Int list write / hand loop", "handlecodec_values/int_list_1Mi/write",
+                    "handlecodec_values/int_list_1Mi/write/hand", "<= 1.1");
+} // namespace

@@ -15,9 +15,10 @@ const std::shared_ptr<const UserData>& initialUserData() {
   return shared;
 }
 
-BinHandle newHandle(Int capacity, BinBuffer buffer) {
+// A handle over a buffer whose bytes from `written` on are zero.
+BinHandle newHandle(Int capacity, BinBuffer buffer, Int written) {
   return BinHandle(initialUserData(), std::make_shared<Int>(0),
-                   std::make_shared<BinHandle::Store>(BinHandle::Store{capacity, std::move(buffer)}));
+                   std::make_shared<BinHandle::Store>(BinHandle::Store{capacity, std::move(buffer), written}));
 }
 
 [[noreturn]] void tooLarge(const char* operation) {
@@ -56,13 +57,13 @@ void BinHandle::expand(std::int64_t end) {
 
 BinHandle openBinMem(Int size) {
   if (size <= 0) throw platform::base::ErrorCall("handlecodec.openBinMem: size must be >= 0", "handlecodec.openBinMem");
-  return newHandle(size, std::make_shared<Byte[]>(static_cast<std::size_t>(size)));
+  return newHandle(size, std::make_shared<Byte[]>(static_cast<std::size_t>(size)), 0);
 }
 
 BinHandle unsafeUnpackBinBuffer(const platform::bytes::ByteString& bytes) {
   if (bytes.size() > static_cast<std::size_t>(maxInt)) tooLarge("unsafeUnpackBinBuffer");
   BinBuffer view(std::const_pointer_cast<void>(bytes.owner()), const_cast<Byte*>(bytes.data()));
-  return newHandle(static_cast<Int>(bytes.size()), std::move(view));
+  return newHandle(static_cast<Int>(bytes.size()), std::move(view), static_cast<Int>(bytes.size()));
 }
 
 BinHandle dataHandle(const BinData& data) {
@@ -70,7 +71,7 @@ BinHandle dataHandle(const BinData& data) {
     throw platform::base::ErrorCall("handlecodec.dataHandle: size must be >= 0", "handlecodec.dataHandle");
   if (!data.valid())
     throw platform::base::ErrorCall("handlecodec.dataHandle: size exceeds the buffer", "handlecodec.dataHandle");
-  return newHandle(data.size, data.buffer);
+  return newHandle(data.size, data.buffer, data.size);
 }
 
 BinData handleData(const BinHandle& h) { return BinData{h.cursor(), h.buffer(), h.capacity()}; }

@@ -5,7 +5,9 @@
 // store (capacity cell and buffer reference). Copies share the cells they hold, so writing or
 // seeking through a copy moves the cursor of the original. Buffers never move; growth puts a new,
 // larger buffer into the store and leaves the old one intact for whoever still refers to it.
-// Reads are bounded by the capacity alone; bytes never written read as zero.
+// Reads are bounded by the capacity alone; bytes never written read as zero. The store keeps a
+// high-water mark of the bytes written, so that a writer storing a whole word at once knows when
+// the bytes after its value are still zero and need not be read back.
 
 #include <cstddef>
 #include <cstdint>
@@ -45,6 +47,9 @@ public:
   struct Store {
     Int capacity = 0;
     BinBuffer buffer;
+    // No byte at or past this offset has been written since the buffer was cleared: those bytes
+    // are zero. A buffer the handle did not clear itself counts as written up to its capacity.
+    Int written = 0;
   };
 
   BinHandle(std::shared_ptr<const UserData> userData, std::shared_ptr<Int> cursor,
@@ -54,7 +59,14 @@ public:
   Int cursor() const noexcept { return *off_; }
   Int capacity() const noexcept { return store_->capacity; }
   // The current buffer's first byte; valid until the next growth.
-  Byte* data() const noexcept { return store_->buffer.get(); }
+  const Byte* data() const noexcept { return store_->buffer.get(); }
+  // The same, for a caller that stores bytes anywhere below the capacity itself; every byte then
+  // counts as written.
+  Byte* writableData() const noexcept {
+    store_->written = store_->capacity;
+    return store_->buffer.get();
+  }
+  Int written() const noexcept { return store_->written; }
   const BinBuffer& buffer() const noexcept { return store_->buffer; }
   const UserData& userData() const noexcept { return *usr_; }
   const std::shared_ptr<const UserData>& sharedUserData() const noexcept { return usr_; }
@@ -64,7 +76,9 @@ public:
   Byte* writeBytes(std::size_t n) {
     const Int c = *off_;
     if (n > static_cast<std::size_t>(store_->capacity - c)) growFor(c, n);
-    *off_ = c + static_cast<Int>(n);
+    const Int end = c + static_cast<Int>(n);
+    *off_ = end;
+    if (end > store_->written) store_->written = end;
     return store_->buffer.get() + c;
   }
   // Reads a run of n bytes at the cursor: raises the end-of-input error, changing nothing, when
@@ -78,6 +92,22 @@ public:
 
   // Moves the cursor with no test; for codecs that have checked the position themselves.
   void setCursorUnchecked(Int c) noexcept { *off_ = c; }
+
+  // Direct access for loops that write many values with the cursor kept in a local: `begin`
+  // takes the cursor, the capacity, the buffer and the high-water mark once; the loop stores
+  // below the capacity only; `commit` puts the cursor and the mark back. Anything that may grow
+  // the buffer must run between a commit and a new begin.
+  struct Run {
+    Byte* base;
+    Int cursor;
+    Int capacity;
+    Int written;
+  };
+  Run beginRun() const noexcept { return Run{store_->buffer.get(), *off_, store_->capacity, store_->written}; }
+  void commit(const Run& run) noexcept {
+    *off_ = run.cursor;
+    store_->written = run.written;
+  }
 
   // Growth to hold the end offset `end`: the capacity doubles from the old one to the first value
   // strictly greater than `end` (a capacity of 0 counts as 1), the whole old capacity is copied

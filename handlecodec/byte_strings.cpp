@@ -10,8 +10,17 @@
 namespace handlecodec {
 
 void putBytes(BinHandle& h, std::span<const Byte> bytes) {
-  putCountForm(h, bytes.size());
-  if (!bytes.empty()) std::memcpy(h.writeBytes(bytes.size()), bytes.data(), bytes.size());
+  const std::size_t n = bytes.size();
+  if (n < 64) {
+    // A length of one byte and the bytes, in one run: the same bytes, and the same capacity
+    // after growth, as the two runs one after the other.
+    Byte* p = h.writeBytes(1 + n);
+    p[0] = static_cast<Byte>(n);
+    if (n != 0) std::memcpy(p + 1, bytes.data(), n);
+    return;
+  }
+  putCountForm(h, n);
+  std::memcpy(h.writeBytes(n), bytes.data(), n);
 }
 
 Int getBytesLength(BinHandle& h) {

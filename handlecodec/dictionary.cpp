@@ -15,8 +15,23 @@ namespace handlecodec {
 
 using platform::compiler::FastString;
 
+void FSIndex::add(Int index, const FastString& s) {
+  const auto k = static_cast<std::uint32_t>(s.uniqueKey());
+  const std::size_t page = k >> pageBits;
+  if (page >= pages_.size()) pages_.resize(page + 1);
+  if (!pages_[page]) pages_[page] = std::make_unique<std::uint32_t[]>(std::size_t{1} << pageBits);
+  entries_.emplace_back(index, s);
+  pages_[page][k & pageMask] = static_cast<std::uint32_t>(entries_.size());
+}
+
+FSMap FSIndex::toMap() const {
+  FSMap map;
+  for (const auto& entry : entries_) map.emplace(entry.second.uniqueKey(), entry);
+  return map;
+}
+
 std::tuple<BinHandle, FSTable, std::function<Int()>> initFSTable(const BinHandle& h) {
-  FSTable table{std::make_shared<Int>(0), std::make_shared<FSMap>()};
+  FSTable table{std::make_shared<Int>(0), std::make_shared<FSIndex>()};
   UserData userData = h.userData();
   userData.ud_put_fs = [table](BinHandle& hh, const FastString& s) { putDictFastString(table, hh, s); };
   BinHandle writing = setUserData(h, std::move(userData));
@@ -29,10 +44,16 @@ std::tuple<BinHandle, FSTable, std::function<Int()>> initFSTable(const BinHandle
 }
 
 void putDictFastString(const FSTable& table, BinHandle& h, const FastString& s) {
-  FSMap& map = *table.fs_tab_map;
-  const auto [it, inserted] = map.try_emplace(s.uniqueKey(), *table.fs_tab_next, s);
-  if (inserted) ++*table.fs_tab_next;
-  binaryWord32.put_(h, static_cast<std::uint32_t>(it->second.first));
+  FSIndex& index = *table.fs_tab_map;
+  Int j;
+  if (const auto* entry = index.find(s.uniqueKey())) {
+    j = entry->first;
+  } else {
+    j = *table.fs_tab_next;
+    *table.fs_tab_next = j + 1;
+    index.add(j, s);
+  }
+  binaryWord32.put_(h, static_cast<std::uint32_t>(j));
 }
 
 namespace {
@@ -63,6 +84,17 @@ void putDictionary(BinHandle& h, Int n, const FSMap& map) {
       throw EmptyElementError();
     putFS(h, slots[static_cast<std::size_t>(i)]->second.second);
   }
+}
+
+void putDictionary(BinHandle& h, Int n, const FSIndex& index) {
+  // A table only putDictFastString changed holds indices 0 to n - 1 in the order of its entries:
+  // its strings are written straight from them. Any other state is written as a map is.
+  const auto& entries = index.entries();
+  bool inOrder = n >= 0 && entries.size() == static_cast<std::size_t>(n);
+  for (std::size_t i = 0; inOrder && i < entries.size(); ++i) inOrder = entries[i].first == static_cast<Int>(i);
+  if (!inOrder) return putDictionary(h, n, index.toMap());
+  putIntForm(h, n);
+  for (const auto& entry : entries) putFS(h, entry.second);
 }
 
 Dictionary getDictionary(BinHandle& h) {

@@ -12,22 +12,53 @@
 #include "handlecodec/list_records.h"
 #include "platform/compiler/fast_string.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <tuple>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace handlecodec {
 
-// From a string's unique key to (its index, the string). Hashed, so that a mention costs one
-// lookup; the table writer still treats entries in ascending key order.
+// From a string's unique key to (its index, the string): any such map can be written as a table.
+// The table writer treats entries in ascending key order.
 using FSMap = std::unordered_map<Int, std::pair<Int, platform::compiler::FastString>>;
+
+// A string table's own map from unique keys to (index, string). Unique keys are small and dense,
+// so it is a vector indexed by key (in pages allocated as keys are met, so that a table of a few
+// strings with large keys stays small) of positions in the entries, which stand in the order
+// they were added: a mention costs two loads, no hashing and no allocation per string.
+class FSIndex {
+public:
+  // The entry of the string with this key, or nullptr.
+  const std::pair<Int, platform::compiler::FastString>* find(std::int32_t key) const noexcept {
+    const auto k = static_cast<std::uint32_t>(key);
+    const std::size_t page = k >> pageBits;
+    if (page >= pages_.size() || !pages_[page]) return nullptr;
+    const std::uint32_t position = pages_[page][k & pageMask];
+    return position == 0 ? nullptr : &entries_[position - 1];
+  }
+  // Adds the entry (index, s) for a string whose key has none yet.
+  void add(Int index, const platform::compiler::FastString& s);
+  // The entries in the order they were added.
+  const std::vector<std::pair<Int, platform::compiler::FastString>>& entries() const noexcept { return entries_; }
+  std::size_t size() const noexcept { return entries_.size(); }
+  // The same entries as a map from key.
+  FSMap toMap() const;
+
+private:
+  static constexpr unsigned pageBits = 12;
+  static constexpr std::uint32_t pageMask = (1u << pageBits) - 1;
+  std::vector<std::unique_ptr<std::uint32_t[]>> pages_;
+  std::vector<std::pair<Int, platform::compiler::FastString>> entries_;
+};
 
 // A string table. Copies share both fields and see every index given out. Meant for one thread.
 struct FSTable {
   std::shared_ptr<Int> fs_tab_next; // the next index to give out
-  std::shared_ptr<FSMap> fs_tab_map;
+  std::shared_ptr<FSIndex> fs_tab_map;
 };
 
 // The strings read back from a table, with bounds (0, n - 1).
@@ -48,6 +79,8 @@ void putDictFastString(const FSTable& table, BinHandle& h, const platform::compi
 // index replacing an earlier one, and EmptyElementError when a slot no entry fills comes up for
 // writing.
 void putDictionary(BinHandle& h, Int n, const FSMap& map);
+// The same for a table's own map.
+void putDictionary(BinHandle& h, Int n, const FSIndex& index);
 
 // Reads a table. A negative entry length is a NegativeSizeError and an entry past the capacity
 // the end-of-input error, with the cursor just after that length.

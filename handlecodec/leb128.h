@@ -9,9 +9,9 @@
 //
 // Writers take one bounds test for the longest encoding and store directly when it fits below
 // the capacity (all groups at once when 16 bytes are free, leaving the bytes after the value as
-// they were); otherwise they write byte by byte, each byte growing the buffer when needed, so
-// capacities after growth are those of single-byte writes. Readers decode the longest minimal
-// encoding with one bounds test when it lies within the capacity (all groups at once when it ends
+// they were, which needs no read-back past the handle's high-water mark); otherwise they write byte by byte, each byte
+// growing the buffer when needed, so capacities after growth are those of single-byte writes. Readers decode the
+// longest minimal encoding with one bounds test when it lies within the capacity (all groups at once when it ends
 // within 8 bytes) and fall back to byte-by-byte reads otherwise: a value cut by the capacity raises the end-of-input
 // error with the cursor at the capacity. Readers accept non-minimal encodings of any length; groups whose shift passes
 // the arithmetic width are dropped.
@@ -20,6 +20,7 @@
 #include <concepts>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <type_traits>
 #include <utility>
 
@@ -103,8 +104,10 @@ inline constexpr WideMasks wideMasks = [] {
 
 // Stores an encoding of n bytes at p, where at least 16 bytes lie before the capacity: all groups
 // are computed at once and merged into the bytes already there, so the bytes after the value keep
-// their contents. Little-endian hosts only; the result is the same bytes as the loops.
-template <class T, bool Signed> inline void storeWide(T value, int n, Byte* p) noexcept {
+// their contents. When those bytes are known to be zero (`zeroAfter`, nothing written there yet)
+// they need not be read back: storing zeros over them changes nothing. Little-endian hosts only;
+// the result is the same bytes as the loops.
+template <class T, bool Signed> inline void storeWide(T value, int n, Byte* p, bool zeroAfter) noexcept {
   using Extended = std::conditional_t<Signed && std::is_signed_v<T>, std::int64_t, std::uint64_t>;
   const auto x = static_cast<std::uint64_t>(static_cast<Extended>(
       Signed ? static_cast<Extended>(value) : static_cast<Extended>(static_cast<std::make_unsigned_t<T>>(value))));
@@ -113,10 +116,13 @@ template <class T, bool Signed> inline void storeWide(T value, int n, Byte* p) n
   g = (g & 0x00003FFF00003FFFULL) | ((g & 0x0FFFC0000FFFC000ULL) << 2);
   g = (g & 0x007F007F007F007FULL) | ((g & 0x3F803F803F803F80ULL) << 1);
   g |= wideMasks.continuation[n];
-  std::uint64_t old;
-  std::memcpy(&old, p, 8);
   const std::uint64_t kept = wideMasks.kept[n];
-  const std::uint64_t merged = (g & kept) | (old & ~kept);
+  std::uint64_t merged = g & kept;
+  if (!zeroAfter) {
+    std::uint64_t old;
+    std::memcpy(&old, p, 8);
+    merged |= old & ~kept;
+  }
   std::memcpy(p, &merged, 8);
   if (n > 8) {
     // Groups 8 and 9: the top bits, shifted as the value's own type shifts.
@@ -126,26 +132,54 @@ template <class T, bool Signed> inline void storeWide(T value, int n, Byte* p) n
   }
 }
 
-template <class T, bool Signed> [[gnu::always_inline]] inline void put(BinHandle& h, T value) {
-  const Int c = h.cursor();
-  const Int room = h.capacity() - c;
+// Stores the value at the run's cursor when its longest encoding fits below the capacity; false,
+// changing nothing, when it does not.
+template <class T, bool Signed> [[gnu::always_inline]] inline bool putInRun(BinHandle::Run& run, T value) noexcept {
+  const Int c = run.cursor;
+  const Int room = run.capacity - c;
   if constexpr (std::endian::native == std::endian::little) {
     if (room >= 16) {
       const int n = encodedLength<T, Signed>(value);
-      storeWide<T, Signed>(value, n, h.data() + c);
-      h.setCursorUnchecked(c + n);
-      return;
+      storeWide<T, Signed>(value, n, run.base + c, c >= run.written);
+      run.cursor = c + n;
+      if (run.cursor > run.written) run.written = run.cursor;
+      return true;
     }
   }
   if (maxBytes<T> <= room) {
-    Byte* start = h.data() + c;
-    h.setCursorUnchecked(c + static_cast<Int>(encode<T, Signed>(value, start) - start));
+    Byte* start = run.base + c;
+    run.cursor = c + static_cast<Int>(encode<T, Signed>(value, start) - start);
+    if (run.cursor > run.written) run.written = run.cursor;
+    return true;
+  }
+  return false;
+}
+
+template <class T, bool Signed> [[gnu::always_inline]] inline void put(BinHandle& h, T value) {
+  BinHandle::Run run = h.beginRun();
+  if (putInRun<T, Signed>(run, value)) {
+    h.commit(run);
     return;
   }
   // Near the capacity: the exact byte-by-byte path, growing only when a byte needs it.
   Byte bytes[maxBytes<T>];
   const Byte* end = encode<T, Signed>(value, bytes);
   for (const Byte* b = bytes; b != end; ++b) putByte(h, *b);
+}
+
+// Writes every value of the range (as the wire type W) one after another, as one put each would,
+// with the cursor kept in a local between them.
+template <class W, bool Signed, class Range> void putEach(BinHandle& h, const Range& values) {
+  auto it = std::begin(values);
+  const auto end = std::end(values);
+  while (it != end) {
+    BinHandle::Run run = h.beginRun();
+    while (it != end && putInRun<W, Signed>(run, static_cast<W>(*it))) ++it;
+    h.commit(run);
+    if (it == end) return;
+    put<W, Signed>(h, static_cast<W>(*it));
+    ++it;
+  }
 }
 
 // A reader's state between bytes: the accumulator and the shift of the next group.

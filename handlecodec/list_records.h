@@ -87,7 +87,13 @@ inline constexpr auto putOf = [](BinHandle& h, const RecordValue<Record>& x) { R
 template <const auto& Record> inline constexpr auto getOf = [](BinHandle& h) { return Record.get(h); };
 
 template <const auto& Elem> void putList(BinHandle& h, const std::vector<RecordValue<Elem>>& xs) {
-  putListForm(h, xs, putOf<Elem>);
+  if constexpr (requires { typename Leb128FormOf<Elem>::Wire; }) {
+    // Machine integers: one loop with the cursor in a local.
+    putCountForm(h, xs.size());
+    leb128_detail::putEach<typename Leb128FormOf<Elem>::Wire, Leb128FormOf<Elem>::isSigned>(h, xs);
+  } else {
+    putListForm(h, xs, putOf<Elem>);
+  }
 }
 template <const auto& Elem> std::vector<RecordValue<Elem>> getList(BinHandle& h) {
   return getListForm<RecordValue<Elem>>(h, getOf<Elem>);

@@ -78,4 +78,19 @@ inline constexpr Binary<platform::compiler::Fingerprint> binaryFingerprint =
     records_detail::record<platform::compiler::Fingerprint, &records_detail::putFingerprint,
                            &records_detail::getFingerprint>;
 
+// The LEB128 form behind a machine-integer record, for loops that write many values at once: the
+// type the value is written as and whether the signed form is used.
+template <const auto& Record> struct Leb128FormOf {};
+template <class W, bool S> struct Leb128Form {
+  using Wire = W;
+  static constexpr bool isSigned = S;
+};
+template <> struct Leb128FormOf<binaryInt> : Leb128Form<std::int64_t, true> {};
+template <> struct Leb128FormOf<binaryInt16> : Leb128Form<std::int16_t, true> {};
+template <> struct Leb128FormOf<binaryInt32> : Leb128Form<std::int32_t, true> {};
+template <> struct Leb128FormOf<binaryInt64> : Leb128Form<std::int64_t, true> {};
+template <> struct Leb128FormOf<binaryWord16> : Leb128Form<std::uint16_t, false> {};
+template <> struct Leb128FormOf<binaryWord32> : Leb128Form<std::uint32_t, false> {};
+template <> struct Leb128FormOf<binaryWord64> : Leb128Form<std::uint64_t, false> {};
+
 } // namespace handlecodec

@@ -80,8 +80,8 @@ BinHandle hostileInput(const Reader& reader, std::size_t size) {
   Bytes head{0xFF, 0xFF, 0xFF, 0xFF, 0x07};
   head.insert(head.end(), reader.firstElement.begin(), reader.firstElement.end());
   BinHandle h = openBinMem(static_cast<Int>(head.size() + size));
-  std::memcpy(h.data(), head.data(), head.size());
-  std::memset(h.data() + head.size(), 0xFF, size);
+  std::memcpy(h.writableData(), head.data(), head.size());
+  std::memset(h.writableData() + head.size(), 0xFF, size);
   return h;
 }
 

@@ -162,7 +162,7 @@ template <class T> void samePathsKeepFollowingBytes(std::mt19937_64& random) {
       std::vector<Bytes> results;
       for (Int room : {64, static_cast<Int>(leb128_detail::maxBytes<T>), 1}) {
         BinHandle h = openBinMem(64);
-        std::memset(h.data(), 0xEE, 64);
+        std::memset(h.writableData(), 0xEE, 64);
         seekBin(h, 64 - room);
         put(h);
         const Int length = h.cursor() - (64 - room);
@@ -239,6 +239,36 @@ TEST(Leb128, RoundTripsEveryWidthAndNegativeValuesThroughTheUnsignedWriter) {
   roundTrip<std::int32_t>(random);
   roundTrip<std::int64_t>(random);
   EXPECT_EQ(unsignedBytes<std::int32_t>(-1), (Bytes{0xFF, 0xFF, 0xFF, 0xFF, 0x0F}));
+}
+
+} // namespace
+
+namespace {
+
+using namespace handlecodec;
+
+// The wide store skips reading back the bytes after a value only where nothing was written yet:
+// a value written again over earlier bytes keeps those after it.
+TEST(Leb128HighWater, RewritingOverEarlierBytesKeepsTheBytesAfterTheValue) {
+  BinHandle h = openBinMem(64);
+  const std::vector<Byte> filler(20, 0xEE);
+  std::memcpy(h.writeBytes(filler.size()), filler.data(), filler.size());
+  EXPECT_EQ(h.written(), 20);
+  seekBin(h, 2);
+  putSLEB128<std::int64_t>(h, 300); // AC 02
+  EXPECT_EQ(std::vector<Byte>(h.data(), h.data() + 12),
+            (std::vector<Byte>{0xEE, 0xEE, 0xAC, 0x02, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE}));
+  // Past the mark the bytes are still zero, and stay so after a short value.
+  seekBin(h, 30);
+  putULEB128<std::uint32_t>(h, 5);
+  EXPECT_EQ(h.written(), 31);
+  EXPECT_EQ(std::vector<Byte>(h.data() + 29, h.data() + 40), (std::vector<Byte>{0, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+  // A list of integers written with the cursor kept local moves the mark with it.
+  seekBin(h, 40);
+  binaryList<binaryInt>.put_(h, {1, -1, 64});
+  EXPECT_EQ(h.cursor(), 45);
+  EXPECT_EQ(h.written(), 45);
+  EXPECT_EQ(std::vector<Byte>(h.data() + 40, h.data() + 46), (std::vector<Byte>{0x03, 0x01, 0x7F, 0xC0, 0x00, 0}));
 }
 
 } // namespace
