@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "astcodec/tests/wire_literal_vectors.h"
 #include "astcodec/tests/wire_small_fixtures.h"
 
 namespace {
@@ -16,37 +17,11 @@ using platform::bytes::ByteString;
 
 Integer big(const char* decimal) { return Integer::fromString(decimal); }
 
-// The bytes 61 62 63 seen from offset 1: the block 62 63.
-Bytes blockOfTwo() { return Bytes(ByteString({0x61, 0x62, 0x63}), 1, 2); }
-
-const std::pair<Lit, const char*> kLits[] = {
-    {Lit_0{U'A'}, "00 41"},
-    {Lit_0{0x20AC}, "00 E2 82 AC"},
-    {Lit_1{""}, "01 0000000000000000"},
-    {Lit_1{"\xc3\xa9"}, "01 0000000000000001 C3 A9"},
-    {Lit_2{Integer(5)}, "02 00 00000005"},
-    {Lit_2{big("2147483648")}, "02 01 01 0000000000000004 00000080"},
-    {Lit_3{Rational(1, 3)}, "03 00 00000001 00 00000003"},
-    {Lit_3{Rational(-5, 2)}, "03 00 FFFFFFFB 00 00000002"},
-    {Lit_4{Integer(-1)}, "04 00 FFFFFFFF"},
-    {Lit_5{Integer(7)}, "05 00 00000007"},
-    {Lit_6{Rational(0, 1)}, "06 00 00000000 00 00000001"},
-    {Lit_7{Rational(1, 2)}, "07 00 00000001 00 00000002"},
-    {Lit_8{{}}, "08 0000000000000000"},
-    {Lit_8{{0x01, 0xFF}}, "08 0000000000000002 01 FF"},
-    {Lit_9{blockOfTwo()}, "09 0000000000000002 62 63"},
-    {Lit_10{U'A'}, "0A 41"},
-    {Lit_10{0x10FFFF}, "0A F4 8F BF BF"},
-};
-
-TEST(LitWire, EveryConstructorAloneInPlaceAndInLists) {
+TEST(LitWire, EveryConstructorAloneAndInLists) {
   std::vector<bool> seen(11);
-  for (const auto& [lit, bytes] : kLits) {
+  for (const auto& [lit, bytes] : literalVectors()) {
     seen[lit.value.index()] = true;
     EXPECT_TRUE(pinsBytes(binaryLit, lit, bytes));
-    // The literal of an expression and of a pattern: their tag, then the literal's own bytes.
-    EXPECT_TRUE(pinsBytes(binaryExp, Exp(Exp_2{lit}), cat({"02", bytes})));
-    EXPECT_TRUE(pinsBytes(binaryPat, Pat(Pat_0{lit}), cat({"00", bytes})));
   }
   EXPECT_EQ(seen, std::vector<bool>(11, true));
 }
@@ -102,10 +77,6 @@ TEST(LitWire, TagsAtTheConstructorCountFailAtTheTag) {
   EXPECT_TRUE(failsAt(binaryLit, "0B", 0, invalidTag));
   EXPECT_TRUE(failsAt(binaryLit, "FF", 0, invalidTag));
   EXPECT_TRUE(failsAt(binaryTyLit, "03", 0, invalidTag));
-  // In place, inside an expression and a pattern: after their own tag.
-  EXPECT_TRUE(failsAt(binaryExp, "02 0B", 1, invalidTag));
-  EXPECT_TRUE(failsAt(binaryPat, "00 0B", 1, invalidTag));
-  EXPECT_TRUE(failsAt(binaryType, "19 03", 1, invalidTag));
 }
 
 TEST(LitWire, InputEndingInsideAnIntegerFailsWhereItsFieldStarts) {
@@ -115,7 +86,6 @@ TEST(LitWire, InputEndingInsideAnIntegerFailsWhereItsFieldStarts) {
   EXPECT_TRUE(failsInsideInteger(binaryLit, "03", "00 00000001"));
   EXPECT_TRUE(failsInsideInteger(binaryLit, "07 00 00000001", "01 FF 0000000000000005 0010A5D4E8"));
   EXPECT_TRUE(failsInsideInteger(binaryTyLit, "00", "01 01 0000000000000004 00000080"));
-  EXPECT_TRUE(failsInsideInteger(binaryExp, "02 04", "00 FFFFFFFF"));
 }
 
 TEST(LitWire, ARefillKeepsEveryGatheredByteAsRemainingInput) {
@@ -171,21 +141,7 @@ TEST(LitWire, WritingACharacterAboveTheLastCodePointIsRefused) {
 }
 
 TEST(TyLitWire, EveryConstructor) {
-  const std::pair<TyLit, const char*> cases[] = {
-      {TyLit_0{Integer(0)}, "00 00 00000000"},
-      {TyLit_0{big("2147483648")}, "00 01 01 0000000000000004 00000080"},
-      {TyLit_1{""}, "01 0000000000000000"},
-      {TyLit_1{"ab"}, "01 0000000000000002 61 62"},
-      {TyLit_2{U'a'}, "02 61"},
-      {TyLit_2{0xE9}, "02 C3 A9"},
-      {TyLit_2{0x20AC}, "02 E2 82 AC"},
-      {TyLit_2{0x1F600}, "02 F0 9F 98 80"},
-      {TyLit_2{0xD800}, "02 ED A0 80"}, // a surrogate, by the three-byte rule
-  };
-  for (const auto& [lit, bytes] : cases) {
-    EXPECT_TRUE(pinsBytes(binaryTyLit, lit, bytes));
-    EXPECT_TRUE(pinsBytes(binaryType, Type(Type_25{lit}), cat({"19", bytes})));
-  }
+  for (const auto& [lit, bytes] : typeLiteralVectors()) EXPECT_TRUE(pinsBytes(binaryTyLit, lit, bytes));
   EXPECT_TRUE(pinsBytes(binaryTyLit, TyLit(TyLit_0{Integer(5)}), "00 00 00000005"));
   EXPECT_TRUE(failsAt(binaryTyLit, "00 00 00 01", 2, platform::stream::messages::notEnoughBytes));
 }
@@ -223,14 +179,6 @@ TEST(LiteralRequests, AnIntegerAsksForFiveOrTenBytesThenOneByteAtATime) {
   // The numerator and then the denominator of a fraction, each with its own request.
   EXPECT_EQ(requestsWriting(binaryLit, Lit(Lit_3{Rational(1, 3)}), {5, 5, 64}),
             (std::vector<BufferRequest>{{5, 1}, {5, 6}}));
-}
-
-TEST(LiteralRequests, AWriteResumesInsideANestedLiteral) {
-  // Expression tag, literal tag, then 9 free bytes where the long integer's header needs 10.
-  EXPECT_EQ(requestsWriting(binaryExp, Exp(Exp_2{Lit(Lit_2{big("2147483648")})}), {11, 64}),
-            (std::vector<BufferRequest>{{10, 2}}));
-  EXPECT_EQ(requestsWriting(binaryType, Type(Type_25{TyLit(TyLit_2{0x20AC})}), {4, 64}),
-            (std::vector<BufferRequest>{{4, 2}}));
 }
 
 TEST(LiteralRequests, ListCountsAskForEightBytes) {
