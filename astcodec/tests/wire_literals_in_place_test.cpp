@@ -31,11 +31,11 @@ TEST(LiteralsInPlace, FailuresInsideTheLiteral) {
 
 TEST(LiteralsInPlace, AWriteResumesInsideTheLiteral) {
   // Expression tag, literal tag, then 9 free bytes where the long integer's header needs 10.
-  EXPECT_EQ(requestsWriting(binaryExp, Exp(Exp_2{Lit(Lit_2{Integer::fromString("2147483648")})}), {11, 64}),
-            (std::vector<BufferRequest>{{10, 2}}));
-  EXPECT_EQ(requestsWriting(binaryPat, Pat(Pat_0{Lit(Lit_10{U'A'})}), {5, 64}), (std::vector<BufferRequest>{{4, 2}}));
-  EXPECT_EQ(requestsWriting(binaryType, Type(Type_25{TyLit(TyLit_2{0x20AC})}), {4, 64}),
-            (std::vector<BufferRequest>{{4, 2}}));
+  EXPECT_TRUE(asksFor(binaryExp.put(Exp(Exp_2{Lit(Lit_2{Integer::fromString("2147483648")})})), {11, 64},
+                      (std::vector<BufferRequest>{{10, 2}})));
+  EXPECT_TRUE(asksFor(binaryPat.put(Pat(Pat_0{Lit(Lit_10{U'A'})})), {5, 64}, (std::vector<BufferRequest>{{4, 2}})));
+  EXPECT_TRUE(
+      asksFor(binaryType.put(Type(Type_25{TyLit(TyLit_2{0x20AC})})), {4, 64}, (std::vector<BufferRequest>{{4, 2}})));
 }
 
 } // namespace

@@ -148,44 +148,43 @@ TEST(TyLitWire, EveryConstructor) {
 
 TEST(LiteralRequests, ACharacterAsksForFourBytesWhateverItsLength) {
   // After the tag byte, 3 bytes are free.
-  EXPECT_EQ(requestsWriting(binaryLit, Lit(Lit_0{U'A'}), {4, 64}), (std::vector<BufferRequest>{{4, 1}}));
-  EXPECT_EQ(requestsWriting(binaryLit, Lit(Lit_10{U'A'}), {4, 64}), (std::vector<BufferRequest>{{4, 1}}));
-  EXPECT_EQ(requestsWriting(binaryTyLit, TyLit(TyLit_2{U'a'}), {4, 64}), (std::vector<BufferRequest>{{4, 1}}));
+  EXPECT_TRUE(asksFor(binaryLit.put(Lit(Lit_0{U'A'})), {4, 64}, (std::vector<BufferRequest>{{4, 1}})));
+  EXPECT_TRUE(asksFor(binaryLit.put(Lit(Lit_10{U'A'})), {4, 64}, (std::vector<BufferRequest>{{4, 1}})));
+  EXPECT_TRUE(asksFor(binaryTyLit.put(TyLit(TyLit_2{U'a'})), {4, 64}, (std::vector<BufferRequest>{{4, 1}})));
   // Exactly 4 free bytes hold the longest character.
-  EXPECT_TRUE(requestsWriting(binaryLit, Lit(Lit_0{0x10FFFF}), {5}).empty());
+  EXPECT_TRUE(asksFor(binaryLit.put(Lit(Lit_0{0x10FFFF})), {5}, {}));
 }
 
 TEST(LiteralRequests, AByteListAsksForItsCountThenOneByteAtATime) {
   const Lit bytes = Lit_8{{0x01, 0x02}};
-  EXPECT_EQ(requestsWriting(binaryLit, bytes, {8, 64}), (std::vector<BufferRequest>{{8, 1}}));
-  EXPECT_EQ(requestsWriting(binaryLit, bytes, {9, 64}), (std::vector<BufferRequest>{{1, 9}}));
-  EXPECT_EQ(requestsWriting(binaryLit, bytes, {10, 1}), (std::vector<BufferRequest>{{1, 10}}));
+  EXPECT_TRUE(asksFor(binaryLit.put(bytes), {8, 64}, (std::vector<BufferRequest>{{8, 1}})));
+  EXPECT_TRUE(asksFor(binaryLit.put(bytes), {9, 64}, (std::vector<BufferRequest>{{1, 9}})));
+  EXPECT_TRUE(asksFor(binaryLit.put(bytes), {10, 1}, (std::vector<BufferRequest>{{1, 10}})));
 }
 
 TEST(LiteralRequests, AnIntegerAsksForFiveOrTenBytesThenOneByteAtATime) {
-  EXPECT_EQ(requestsWriting(binaryLit, Lit(Lit_2{Integer(7)}), {5, 64}), (std::vector<BufferRequest>{{5, 1}}));
-  EXPECT_TRUE(requestsWriting(binaryLit, Lit(Lit_2{Integer(7)}), {6}).empty());
+  EXPECT_TRUE(asksFor(binaryLit.put(Lit(Lit_2{Integer(7)})), {5, 64}, (std::vector<BufferRequest>{{5, 1}})));
+  EXPECT_TRUE(asksFor(binaryLit.put(Lit(Lit_2{Integer(7)})), {6}, {}));
   const Lit long31 = Lit_2{big("2147483648")};
-  EXPECT_EQ(requestsWriting(binaryLit, long31, {10, 64}), (std::vector<BufferRequest>{{10, 1}}));
+  EXPECT_TRUE(asksFor(binaryLit.put(long31), {10, 64}, (std::vector<BufferRequest>{{10, 1}})));
   // The header and two of the four magnitude bytes fit; the rest follows in the next buffer.
-  EXPECT_EQ(requestsWriting(binaryLit, long31, {13, 64}), (std::vector<BufferRequest>{{1, 13}}));
+  EXPECT_TRUE(asksFor(binaryLit.put(long31), {13, 64}, (std::vector<BufferRequest>{{1, 13}})));
   // One byte per buffer after the header: one request per magnitude byte.
   std::vector<std::size_t> oneByteBuffers(10, 1);
   oneByteBuffers.front() = 11;
-  const auto requests = requestsWriting(binaryLit, Lit(Lit_2{big("-18446744073709551616")}), oneByteBuffers);
   std::vector<BufferRequest> perByte;
   for (std::size_t p = 11; p < 20; ++p) perByte.push_back({1, p});
-  EXPECT_EQ(requests, perByte);
+  EXPECT_TRUE(asksFor(binaryLit.put(Lit(Lit_2{big("-18446744073709551616")})), oneByteBuffers, perByte));
   // The numerator and then the denominator of a fraction, each with its own request.
-  EXPECT_EQ(requestsWriting(binaryLit, Lit(Lit_3{Rational(1, 3)}), {5, 5, 64}),
-            (std::vector<BufferRequest>{{5, 1}, {5, 6}}));
+  EXPECT_TRUE(
+      asksFor(binaryLit.put(Lit(Lit_3{Rational(1, 3)})), {5, 5, 64}, (std::vector<BufferRequest>{{5, 1}, {5, 6}})));
 }
 
 TEST(LiteralRequests, ListCountsAskForEightBytes) {
   const std::vector<Lit> lits{Lit_0{U'A'}};
-  EXPECT_EQ(requestsWritingList(binaryLit, lits, {7, 64}), (std::vector<BufferRequest>{{8, 0}}));
-  EXPECT_EQ(requestsWritingList(binaryLit, lits, {8, 64}).front().position, 8u);
-  EXPECT_EQ(requestsWritingList(binaryTyLit, {TyLit(TyLit_1{""})}, {7, 64}), (std::vector<BufferRequest>{{8, 0}}));
+  EXPECT_TRUE(asksFor(binaryLit.putList(lits), {7, 64}, (std::vector<BufferRequest>{{8, 0}})));
+  EXPECT_TRUE(asksFor(binaryLit.putList(lits), {8, 64}, {{1, 8}}));
+  EXPECT_TRUE(asksFor(binaryTyLit.putList({TyLit(TyLit_1{""})}), {7, 64}, (std::vector<BufferRequest>{{8, 0}})));
   EXPECT_TRUE(pinsBytes(binaryLit, Lit(Lit_8{{0x01, 0x02}}), "08 0000000000000002 01 02"));
   EXPECT_EQ(hex(platform::bytes::toLazyByteString(binaryTyLit.putList({}))), hexOf(countHex(0)));
 }

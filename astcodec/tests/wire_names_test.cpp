@@ -149,27 +149,26 @@ TEST(DocLocWire, EveryConstructor) {
 
 TEST(NameRequests, ListCountsAskForEightBytes) {
   const std::vector<BufferRequest> countFirst{{8, 0}};
-  EXPECT_EQ(requestsWritingList(binaryName, {nameX()}, {7, 64}), countFirst);
-  EXPECT_EQ(requestsWritingList(binaryName, {nameX()}, {8, 64}).front().position, 8u);
-  EXPECT_EQ(requestsWritingList(binaryModName, {ModName{"M"}}, {7, 64}), countFirst);
-  EXPECT_EQ(requestsWritingList(binaryModule, {Module{}}, {7, 64}), countFirst);
-  EXPECT_EQ(requestsWritingList(binaryAnnTarget, {AnnTarget(ModuleAnnotation{})}, {7, 64}), countFirst);
-  EXPECT_EQ(requestsWritingList(binaryPatSynArgs, {PatSynArgs(RecordPatSyn{})}, {7, 64}), countFirst);
-  EXPECT_EQ(requestsWritingList(binaryInjectivityAnn, {InjectivityAnn{}}, {7, 64}), countFirst);
-  EXPECT_EQ(requestsWritingList(binaryDocLoc, {DocLoc(DocLoc_0{})}, {7, 64}), countFirst);
+  EXPECT_TRUE(asksFor(binaryName.putList({nameX()}), {7, 64}, countFirst));
+  EXPECT_TRUE(asksFor(binaryName.putList({nameX()}), {8, 64}, {{8, 8}}));
+  EXPECT_TRUE(asksFor(binaryModName.putList({ModName{"M"}}), {7, 64}, countFirst));
+  EXPECT_TRUE(asksFor(binaryModule.putList({Module{}}), {7, 64}, countFirst));
+  EXPECT_TRUE(asksFor(binaryAnnTarget.putList({AnnTarget(ModuleAnnotation{})}), {7, 64}, countFirst));
+  EXPECT_TRUE(asksFor(binaryPatSynArgs.putList({PatSynArgs(RecordPatSyn{})}), {7, 64}, countFirst));
+  EXPECT_TRUE(asksFor(binaryInjectivityAnn.putList({InjectivityAnn{}}), {7, 64}, countFirst));
+  EXPECT_TRUE(asksFor(binaryDocLoc.putList({DocLoc(DocLoc_0{})}), {7, 64}, countFirst));
   // The list field of a constructor: its count after the tag.
-  EXPECT_EQ(requestsWriting(binaryPatSynArgs, PatSynArgs(PrefixPatSyn{{nameX()}}), {8, 64}),
-            (std::vector<BufferRequest>{{8, 1}}));
+  EXPECT_TRUE(asksFor(binaryPatSynArgs.put(PatSynArgs(PrefixPatSyn{{nameX()}})), {8, 64},
+                      (std::vector<BufferRequest>{{8, 1}})));
 }
 
 TEST(NameRequests, AFlavoursIntegerAsksForItsRoomInsideAName) {
   // Documentation-location tag, the name's string (9 bytes), the flavour's tag: 3 bytes free where 5 are needed.
-  EXPECT_EQ(requestsWriting(binaryDocLoc, DocLoc(DocLoc_1{Name{OccName{"x"}, NameFlavour_2{Integer(5)}}}), {14, 64}),
-            (std::vector<BufferRequest>{{5, 11}}));
-  EXPECT_EQ(requestsWriting(binaryDocLoc,
-                            DocLoc(DocLoc_1{Name{OccName{"x"}, NameFlavour_3{Integer::fromString("2147483648")}}}),
-                            {20, 64}),
-            (std::vector<BufferRequest>{{10, 11}}));
+  EXPECT_TRUE(asksFor(binaryDocLoc.put(DocLoc(DocLoc_1{Name{OccName{"x"}, NameFlavour_2{Integer(5)}}})), {14, 64},
+                      (std::vector<BufferRequest>{{5, 11}})));
+  EXPECT_TRUE(
+      asksFor(binaryDocLoc.put(DocLoc(DocLoc_1{Name{OccName{"x"}, NameFlavour_3{Integer::fromString("2147483648")}}})),
+              {20, 64}, (std::vector<BufferRequest>{{10, 11}})));
 }
 
 } // namespace

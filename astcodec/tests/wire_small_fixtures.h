@@ -1,6 +1,6 @@
 #pragma once
-// Fixtures of the wire tests of literals, names and the small types: a short name, the requests a
-// writer makes under a buffer schedule, and the stops of input that ends inside an integer.
+// Fixtures of the wire tests of literals, names and the small types: a short name, reads of
+// encodings only the reader meets, and the stops of input that ends inside an integer.
 
 #include <gtest/gtest.h>
 
@@ -32,23 +32,6 @@ inline std::string cat(std::initializer_list<std::string_view> parts) {
   std::string out;
   for (std::string_view p : parts) out.append(p).push_back(' ');
   return out;
-}
-
-// The buffer requests that writing `value` makes when the driver hands out buffers of `sizes`, and
-// a check that the bytes are those of one large buffer.
-template <class T>
-std::vector<BufferRequest> requestsWriting(const platform::stream::Binary<T>& record, const T& value,
-                                           const std::vector<std::size_t>& sizes) {
-  const auto run = platform::bytes::runScheduled(sizes, record.put(value));
-  EXPECT_EQ(hex(run.bytes), hex(platform::bytes::toLazyByteString(record.put(value))));
-  return run.requests;
-}
-template <class T>
-std::vector<BufferRequest> requestsWritingList(const platform::stream::Binary<T>& record, const std::vector<T>& values,
-                                               const std::vector<std::size_t>& sizes) {
-  const auto run = platform::bytes::runScheduled(sizes, record.putList(values));
-  EXPECT_EQ(hex(run.bytes), hex(platform::bytes::toLazyByteString(record.putList(values))));
-  return run.requests;
 }
 
 // Reading `hexText` gives `expected` and ends at its last byte, however the input is chunked: for
