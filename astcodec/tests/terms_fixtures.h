@@ -12,6 +12,7 @@ namespace terms {
 using namespace platform::syntax;
 using platform::bytes::BufferRequest;
 using platform::bytes::runScheduled;
+using platform::testing::asksFor;
 using platform::testing::bytesOf;
 using platform::testing::countHex;
 using platform::testing::differOnlyInTheTag;

@@ -144,6 +144,8 @@ TEST(Expressions, TagsFromTheConstructorCountAreRejectedAtTheirOffset) {
       {"14" + c1 + "05", 9},      // a statement
       {"09" + c1 + P + "02", 10}, // the body of a match
       {"10" + c1 + "1a", 9},      // a declaration
+      {"05 02", 1},               // an optional value's byte other than 0 and 1
+      {"12 02", 1},               // likewise for the optional module name
   };
   for (const auto& [bytes, offset] : cases)
     EXPECT_TRUE(failsAt(binaryExp, bytes + "aa", offset, messages::invalidTag)) << bytes;
@@ -179,28 +181,23 @@ TEST(Expressions, InputEndingInsideAnyFieldFails) {
   EXPECT_TRUE(failsAt(binaryExp, "0b" + c1, 9, messages::endOfInput));
 }
 
-std::vector<BufferRequest> requestsOf(const std::vector<std::size_t>& sizes, const Exp& value) {
-  return runScheduled(sizes, binaryExp.put(value)).requests;
-}
-
 // A list count asks for 8 free bytes where it stands, after its tag and inside nested values; with exactly 8 free
 // bytes it is written in place and the next writer asks for its own room.
 TEST(Expressions, ListCountsAskForEightBytes) {
-  EXPECT_EQ(requestsOf({8, 64}, Exp(Exp_22{{}})), (std::vector<BufferRequest>{{8, 1}}));
-  EXPECT_EQ(requestsOf({9, 64}, Exp(Exp_22{{}})), (std::vector<BufferRequest>{}));
-  EXPECT_EQ(requestsOf({9, 64}, Exp(Exp_22{{exp()}})), (std::vector<BufferRequest>{{1, 9}}));
-  EXPECT_EQ(requestsOf({9, 64}, Exp(Exp_7{Exp(Exp_22{{}})})), (std::vector<BufferRequest>{{8, 2}}));
-  EXPECT_EQ(requestsOf({8, 64}, Exp(Exp_10{{clause()}})), (std::vector<BufferRequest>{{8, 1}}));
-  EXPECT_EQ(requestsOf({10, 64}, Exp(Exp_10{{clause()}})), (std::vector<BufferRequest>{{8, 9}}));
-  EXPECT_EQ(requestsOf({20, 64}, Exp(Exp_9{{match()}})), (std::vector<BufferRequest>{{8, 20}}));
-  EXPECT_EQ(hex(runScheduled({8, 64}, binaryExp.put(Exp(Exp_22{{}}))).bytes), hexOf("16" + c0));
+  EXPECT_TRUE(asksFor(binaryExp.put(Exp(Exp_22{{}})), {8, 64}, {{8, 1}}));
+  EXPECT_TRUE(asksFor(binaryExp.put(Exp(Exp_22{{}})), {9, 64}, {}));
+  EXPECT_TRUE(asksFor(binaryExp.put(Exp(Exp_22{{exp()}})), {9, 64}, {{1, 9}}));
+  EXPECT_TRUE(asksFor(binaryExp.put(Exp(Exp_7{Exp(Exp_22{{}})})), {9, 64}, {{8, 2}}));
+  EXPECT_TRUE(asksFor(binaryExp.put(Exp(Exp_10{{clause()}})), {8, 64}, {{8, 1}}));
+  EXPECT_TRUE(asksFor(binaryExp.put(Exp(Exp_10{{clause()}})), {10, 64}, {{8, 9}}));
+  EXPECT_TRUE(asksFor(binaryExp.put(Exp(Exp_9{{match()}})), {20, 64}, {{8, 20}}));
 }
 
 // A literal read in place keeps its own steps: a character asks for 4 bytes, a short integer for 5.
 TEST(Expressions, LiteralFieldsAskForTheirOwnRoom) {
-  EXPECT_EQ(requestsOf({4, 64}, Exp(Exp_2{Lit(Lit_0{U'A'})})), (std::vector<BufferRequest>{{4, 2}}));
-  EXPECT_EQ(requestsOf({6, 64}, Exp(Exp_2{Lit(Lit_2{Integer(5)})})), (std::vector<BufferRequest>{{5, 2}}));
-  EXPECT_EQ(requestsOf({7, 64}, Exp(Exp_2{Lit(Lit_2{Integer(5)})})), (std::vector<BufferRequest>{}));
+  EXPECT_TRUE(asksFor(binaryExp.put(Exp(Exp_2{Lit(Lit_0{U'A'})})), {4, 64}, {{4, 2}}));
+  EXPECT_TRUE(asksFor(binaryExp.put(Exp(Exp_2{Lit(Lit_2{Integer(5)})})), {6, 64}, {{5, 2}}));
+  EXPECT_TRUE(asksFor(binaryExp.put(Exp(Exp_2{Lit(Lit_2{Integer(5)})})), {7, 64}, {}));
 }
 
 // The bytes do not depend on where the buffers break.

@@ -232,22 +232,17 @@ TEST(Reading, FailuresInsideALaterFieldComeAfterTheEarlierFields) {
   EXPECT_GE(failureOffset(binaryMatch, "0c 01" + E), 11);              // after pattern and body, in the list
 }
 
-std::vector<BufferRequest> requestsOf(const std::vector<std::size_t>& sizes, const platform::bytes::Builder& b) {
-  return runScheduled(sizes, b).requests;
-}
-
 TEST(BufferRequests, ListCountsAskForEightBytesWhereTheyStand) {
   // A clause starts with its pattern count: 7 free bytes ask for 8 at 0; with 8 the body's tag asks for its byte.
-  EXPECT_EQ(requestsOf({7, 64}, binaryClause.put(clause())), (std::vector<BufferRequest>{{8, 0}}));
-  EXPECT_EQ(requestsOf({8, 64}, binaryClause.put(clause())), (std::vector<BufferRequest>{{1, 8}}));
-  EXPECT_EQ(requestsOf({7, 64}, binaryMatch.putList({match()})), (std::vector<BufferRequest>{{8, 0}}));
+  EXPECT_TRUE(asksFor(binaryClause.put(clause()), {7, 64}, {{8, 0}}));
+  EXPECT_TRUE(asksFor(binaryClause.put(clause()), {8, 64}, {{1, 8}}));
+  EXPECT_TRUE(asksFor(binaryMatch.putList({match()}), {7, 64}, {{8, 0}}));
   // After a tag, and inside a nested value.
-  EXPECT_EQ(requestsOf({8, 64}, binaryStmt.put(Stmt(Stmt_4{}))), (std::vector<BufferRequest>{{8, 1}}));
-  EXPECT_EQ(requestsOf({9, 64}, binaryStmt.put(Stmt(Stmt_3{{{}}}))), (std::vector<BufferRequest>{{8, 9}}));
-  EXPECT_EQ(requestsOf({12, 64}, binaryGuard.put(Guard(Guard_1{{Stmt(Stmt_4{})}}))),
-            (std::vector<BufferRequest>{{8, 10}}));
-  EXPECT_EQ(requestsOf({9, 64}, binaryPat.put(Pat(Pat_9{Pat(Pat_2{})}))), (std::vector<BufferRequest>{{8, 2}}));
-  EXPECT_EQ(requestsOf({3, 64}, binaryPat.put(Pat(Pat_0{Lit(Lit_0{U'A'})}))), (std::vector<BufferRequest>{{4, 2}}));
+  EXPECT_TRUE(asksFor(binaryStmt.put(Stmt(Stmt_4{})), {8, 64}, {{8, 1}}));
+  EXPECT_TRUE(asksFor(binaryStmt.put(Stmt(Stmt_3{{{}}})), {9, 64}, {{8, 9}}));
+  EXPECT_TRUE(asksFor(binaryGuard.put(Guard(Guard_1{{Stmt(Stmt_4{})}})), {12, 64}, {{8, 10}}));
+  EXPECT_TRUE(asksFor(binaryPat.put(Pat(Pat_9{Pat(Pat_2{})})), {9, 64}, {{8, 2}}));
+  EXPECT_TRUE(asksFor(binaryPat.put(Pat(Pat_0{Lit(Lit_0{U'A'})})), {3, 64}, {{4, 2}}));
   EXPECT_EQ(hex(runScheduled({9, 64}, binaryStmt.put(Stmt(Stmt_3{{{}}}))).bytes), hexOf("03" + c1 + c0));
 }
 
