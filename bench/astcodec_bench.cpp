@@ -28,7 +28,7 @@
 #include <cereal/types/vector.hpp>
 
 #include "astcodec/astcodec.h"
-#include "astcodec/tests/record_list.h"
+#include "astcodec/testing/record_list.h"
 #include "bench/counting_allocator.h"
 #include "bench/summary.h"
 #include "bench/tree_walk.h"

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "astcodec/astcodec.h"
-#include "astcodec/tests/record_list.h"
+#include "astcodec/testing/record_list.h"
 #include "binaryfront/binaryfront.h"
 
 namespace {

@@ -10,7 +10,6 @@
 // few fields with a form of their own (integers, fractions, characters, byte lists, non-empty
 // lists) by their codecs here, everything else by the framework's encodings.
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "astcodec/core/engine.h"
+#include "astcodec/core/instances.h"
 #include "platform/stream/messages.h"
 
 namespace astcodec::core {

@@ -1,21 +1,53 @@
-// Every record over generated values: round trips, chunking, buffer breaks, tag ranges, truncation.
+#pragma once
+// Checks that run over every record of a family over generated values: round trips, chunking,
+// buffer breaks, tag ranges, truncation. Each family's test file runs them over its own records,
+// so that no translation unit compiles the checks for every type.
+
 #include <gtest/gtest.h>
 
-#include "astcodec/tests/record_list.h"
+#include <functional>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "astcodec/core/instances.h"
+#include "astcodec/testing/record_list.h"
 #include "platform/syntax/testing/random_value.h"
 #include "platform/testing/test_kit.h"
 
-namespace {
+namespace astcodec::tests {
 
-using namespace astcodec;
 using namespace platform::testing;
 using platform::bytes::runScheduled;
 using platform::syntax::testing::minimumDepth;
 using platform::syntax::testing::RandomOptions;
 using platform::syntax::testing::RandomValueGenerator;
 
+// The types of one family (astcodec/core/instances.h).
+template <class... Ts> struct TypeSet {
+  template <class T> static constexpr bool contains = (std::is_same_v<T, Ts> || ...);
+};
+#define ASTCODEC_COMMA_TYPE(T) , platform::syntax::T
+using LiteralTypes = TypeSet<void ASTCODEC_LITERAL_TYPES(ASTCODEC_COMMA_TYPE)>;
+using TypeTypes = TypeSet<void ASTCODEC_TYPE_TYPES(ASTCODEC_COMMA_TYPE)>;
+using TermTypes = TypeSet<void ASTCODEC_TERM_TYPES(ASTCODEC_COMMA_TYPE)>;
+#undef ASTCODEC_COMMA_TYPE
+
+namespace detail {
+template <class Family, class T, class F> void visitIfIn(const Binary<T>& record, const char* name, F& f) {
+  if constexpr (Family::template contains<T>) f(record, name);
+}
+} // namespace detail
+
+// Calls f(record, name) for each record whose type belongs to Family.
+template <class Family, class F> void forEachRecordOf(F f) {
+#define ASTCODEC_VISIT(record) detail::visitIfIn<Family>(astcodec::record, #record, f);
+  ASTCODEC_FOR_EACH_RECORD(ASTCODEC_VISIT)
+#undef ASTCODEC_VISIT
+}
+
 // Edge-case values; fractions come in lowest terms, as the reader gives them back.
-RandomValueGenerator generator(std::uint64_t seed) {
+inline RandomValueGenerator generator(std::uint64_t seed) {
   RandomOptions options;
   options.reducedFractions = true;
   return RandomValueGenerator(seed, 0, options);
@@ -41,7 +73,7 @@ template <class T> void expectDecodes(const Binary<T>& record, const LazyByteStr
 
 // Cuts of the input to decode under: every two-chunk split and byte by byte, for small values;
 // evenly spaced splits for larger ones.
-std::vector<LazyByteString> cutsOf(const std::vector<Byte>& bytes) {
+inline std::vector<LazyByteString> cutsOf(const std::vector<Byte>& bytes) {
   if (bytes.size() <= 200) return splits(bytes);
   std::vector<LazyByteString> out;
   for (std::size_t cut = 0; cut <= bytes.size(); cut += bytes.size() / 16 + 1)
@@ -71,12 +103,6 @@ template <class T> void roundTrips(const Binary<T>& record, const char* name) {
   }
 }
 
-TEST(Records, EveryRecordRoundTripsUnderEveryChunking) {
-#define ROUND_TRIP(record) roundTrips(record, #record);
-  ASTCODEC_FOR_EACH_RECORD(ROUND_TRIP)
-#undef ROUND_TRIP
-}
-
 template <class T> void rejectsTagAtCount(const Binary<T>& record, const char* name) {
   if constexpr (core::SumShape<T> || core::EnumShape<T>) {
     SCOPED_TRACE(name);
@@ -88,12 +114,6 @@ template <class T> void rejectsTagAtCount(const Binary<T>& record, const char* n
       EXPECT_EQ(std::get<0>(result).message, platform::stream::messages::invalidTag);
     }
   }
-}
-
-TEST(Records, EverySumRejectsTagsFromItsConstructorCount) {
-#define REJECTS(record) rejectsTagAtCount(record, #record);
-  ASTCODEC_FOR_EACH_RECORD(REJECTS)
-#undef REJECTS
 }
 
 // A sample value of some size; each of its proper prefixes fails, at an offset within the prefix.
@@ -108,58 +128,12 @@ template <class T> void truncationFails(const Binary<T>& record, RandomValueGene
   }
 }
 
-TEST(Records, TruncationAtEveryOffsetFailsNoFurtherThanTheCut) {
-  RandomValueGenerator values = generator(99);
-  for (int i = 0; i < 3; ++i) {
-    truncationFails(binaryDec, values);
-    truncationFails(binaryExp, values);
-    truncationFails(binaryLit, values);
-    truncationFails(binaryInfo, values);
-  }
+// The family-wide checks of one family's test file.
+template <class Family> void everyRecordRoundTrips() {
+  forEachRecordOf<Family>([](const auto& record, const char* name) { roundTrips(record, name); });
+}
+template <class Family> void everySumRejectsTagsFromItsConstructorCount() {
+  forEachRecordOf<Family>([](const auto& record, const char* name) { rejectsTagAtCount(record, name); });
 }
 
-inline constexpr auto binderOverSpecificity = binaryTyVarBndr<binarySpecificity>();
-inline constexpr auto binderOverUnit = binaryTyVarBndr<binaryUnit>();
-
-TEST(Records, BinderRecordFunctionMatchesTheStaticBinderRecords) {
-  RandomValueGenerator values = generator(7);
-  for (int i = 0; i < 20; ++i) {
-    const auto specified = sample<syntax::TyVarBndr<syntax::Specificity>>(values, 2);
-    EXPECT_EQ(hex(encode(binderOverSpecificity, specified)), hex(encode(binaryTyVarBndrSpecificity, specified)));
-    expectDecodes(binderOverSpecificity, whole(encode(binaryTyVarBndrSpecificity, specified)), specified);
-    const auto unit = sample<syntax::TyVarBndr<syntax::Unit>>(values, 2);
-    EXPECT_EQ(hex(encode(binderOverUnit, unit)), hex(encode(binaryTyVarBndrUnit, unit)));
-    expectDecodes(binderOverUnit, whole(encode(binaryTyVarBndrUnit, unit)), unit);
-    const std::vector list{unit, unit};
-    EXPECT_EQ(hex(platform::bytes::toLazyByteString(binderOverUnit.putList(list))),
-              hex(platform::bytes::toLazyByteString(binaryTyVarBndrUnit.putList(list))));
-  }
-}
-
-// A flag record made elsewhere may fill only put, get and putList; binders over it write the flag
-// through its put.
-inline constexpr Binary<syntax::Specificity> specificityWithoutWriters{binarySpecificity.put, binarySpecificity.get,
-                                                                       binarySpecificity.putList, nullptr, nullptr};
-inline constexpr auto binderOverBareRecord = binaryTyVarBndr<specificityWithoutWriters>();
-
-TEST(Records, BinderOverARecordWithoutDirectWritersWritesTheFlagThroughPut) {
-  using syntax::TyVarBndr;
-  const syntax::Name a{syntax::OccName{"a"}, syntax::NameFlavour_0{}};
-  const std::string name = "00 00 00 00 00 00 00 01 61 00";
-  const TyVarBndr<syntax::Specificity> plain(
-      syntax::TyVarBndr_0<syntax::Specificity>{a, syntax::Specificity::InferredSpec});
-  const TyVarBndr<syntax::Specificity> kinded(
-      syntax::TyVarBndr_1<syntax::Specificity>{a, syntax::Specificity::SpecifiedSpec, syntax::Type(syntax::Type_16{})});
-  // Tag, name, flag; the kinded binder then its kind (the field-less type constructor 16).
-  const std::string plainBytes = "00 " + name + " 01";
-  const std::string kindedBytes = "01 " + name + " 00 10";
-  EXPECT_EQ(hex(encode(binderOverBareRecord, plain)), hex(bytesOf(plainBytes.c_str())));
-  EXPECT_EQ(hex(platform::bytes::toLazyByteString(binderOverBareRecord.put(kinded))),
-            hex(bytesOf(kindedBytes.c_str())));
-  const std::string listBytes = "00 00 00 00 00 00 00 02 " + plainBytes + " " + kindedBytes;
-  EXPECT_EQ(hex(platform::bytes::toLazyByteString(binderOverBareRecord.putList({plain, kinded}))),
-            hex(bytesOf(listBytes.c_str())));
-  expectDecodes(binderOverBareRecord, whole(bytesOf(kindedBytes.c_str())), kinded);
-}
-
-} // namespace
+} // namespace astcodec::tests

@@ -1,6 +1,6 @@
 #pragma once
-// The 56 records, for tests that run over all of them: ASTCODEC_FOR_EACH_RECORD(F) calls F(record)
-// for each.
+// The 56 records, for tests and fuzz targets that run over all of them: ASTCODEC_FOR_EACH_RECORD(F)
+// calls F(record) for each.
 
 #include "astcodec/astcodec.h"
 

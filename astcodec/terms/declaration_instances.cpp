@@ -1,0 +1,5 @@
+// The engine compiled for declarations and what they hold (see astcodec/core/instances.h).
+#include "astcodec/core/engine.h"
+#include "astcodec/core/instances.h"
+
+ASTCODEC_DECLARATION_TYPES(ASTCODEC_COMPILE_INSTANCES)
