@@ -97,6 +97,10 @@ TEST(ListForm, ExamplesOfTheCount) {
             hexOf("0000000000000002 00 02"));
   const std::vector<Role> many(300, Role::Role_1);
   EXPECT_EQ(hex(platform::bytes::toLazyByteString(binaryRole.putList(many))).substr(0, 23), hexOf("000000000000012c"));
+  // The same list builder run twice writes the same bytes.
+  const auto builder = binaryStmt.putList({stmt(), Stmt(Stmt_4{{stmt()}})});
+  EXPECT_EQ(hex(platform::bytes::toLazyByteString(builder)), hexOf(c2 + S + "04" + c1 + S));
+  EXPECT_EQ(hex(platform::bytes::toLazyByteString(builder)), hexOf(c2 + S + "04" + c1 + S));
   // A list field of a nested value has the bytes of the same list written alone.
   const std::vector<Clause> clauses{clause(), clause()};
   const auto alone = hex(platform::bytes::toLazyByteString(binaryClause.putList(clauses)));
