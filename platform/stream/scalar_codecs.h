@@ -2,7 +2,10 @@
 // The framework's one-value encodings: Word8 (one byte), Int (8 bytes big-endian two's complement)
 // and Bool (one byte, 0 or 1; other bytes fail at their offset).
 
+#include <bit>
 #include <cstdint>
+
+#include "platform/bytes/bulk_stores.h"
 
 #include "platform/stream/codec.h"
 
@@ -28,6 +31,13 @@ template <> struct Codec<std::int64_t> {
   static std::int64_t read(Reader& r) { return r.readBigEndian<std::int64_t>(); }
   static std::int64_t decodeFixed(const Byte* in) noexcept { return Reader::loadBigEndian<std::int64_t>(in); }
   static void encodeFixed(const std::int64_t& v, Byte* out) noexcept { storeInt64(v, out); }
+  // A run of n values, as n calls of encodeFixed would store them.
+  static void encodeRun(const std::int64_t* values, std::size_t n, Byte* out) noexcept {
+    if constexpr (std::endian::native == std::endian::little)
+      platform::bytes::storeRunReversed(values, n, out);
+    else
+      platform::bytes::storeRun(values, n, out);
+  }
 };
 
 template <> struct Codec<bool> {

@@ -41,6 +41,23 @@ std::size_t Codec<std::string>::countCopiedMixed(const std::string& s) {
   return count;
 }
 
+void Codec<std::string>::writeList(BufferWriter& w, std::span<const std::string> values) {
+  // The bytes of a string lie apart from the list; asking for those a few strings ahead hides
+  // most of the wait for them.
+  constexpr std::size_t prefetchDistance = 16;
+  const utf8::CopyTellingAscii copy = utf8::fastestCopyTellingAscii();
+  writeCount(w, values.size());
+  const std::size_t n = values.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i + prefetchDistance < n) {
+      const char* ahead = values[i + prefetchDistance].data();
+      __builtin_prefetch(ahead);
+      __builtin_prefetch(ahead + 64);
+    }
+    writeWith(w, values[i], copy);
+  }
+}
+
 void Codec<std::string>::writeSlow(BufferWriter& w, const std::string& s) {
   const std::size_t count = utf8::countCharacters(s);
   if (count == utf8::illFormed) throw std::invalid_argument(std::string(messages::illFormedString));

@@ -4,6 +4,7 @@
 // that is not well-formed with std::invalid_argument; get rejects malformed bytes at the offset of
 // the character that starts them.
 
+#include <span>
 #include <string>
 
 #include "platform/stream/codec.h"
@@ -23,13 +24,22 @@ template <> struct Codec<char32_t> {
 template <> struct Codec<std::string> {
   static constexpr std::size_t minSize = 8;
   static void write(BufferWriter& w, const std::string& s) {
+    writeWith(w, s, [](char* to, const char* from, std::size_t n) { return utf8::copyTellingAscii(to, from, n); });
+  }
+  // A whole list: the count, then each string, copied with the fastest copy the processor has.
+  static void writeList(BufferWriter& w, std::span<const std::string> values);
+  static std::string read(Reader& r);
+
+private:
+  // Writes `s`, copying its bytes with `copy` (utf8::copyTellingAscii's contract).
+  template <class Copy> static void writeWith(BufferWriter& w, const std::string& s, Copy&& copy) {
     const std::size_t size = s.size();
     if (w.range().free() >= static_cast<std::ptrdiff_t>(8 + size)) [[likely]] {
       // Room for the count and the bytes: copy while checking for ASCII, then store the count.
       // Nothing counts as written until the writer advances, so a rejected string leaves no bytes.
       Byte* out = w.position();
       std::size_t count = size;
-      if (!utf8::copyTellingAscii(reinterpret_cast<char*>(out + 8), s.data(), size)) [[unlikely]]
+      if (!copy(reinterpret_cast<char*>(out + 8), s.data(), size)) [[unlikely]]
         count = countCopiedMixed(s);
       storeInt64(static_cast<std::int64_t>(count), out);
       w.advance(8 + size);
@@ -37,9 +47,6 @@ template <> struct Codec<std::string> {
     }
     writeSlow(w, s);
   }
-  static std::string read(Reader& r);
-
-private:
   // The characters of a string that is not all ASCII, whose bytes are already in place; throws
   // std::invalid_argument when it is not well-formed.
   static std::size_t countCopiedMixed(const std::string& s);

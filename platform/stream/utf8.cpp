@@ -3,6 +3,11 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define BINKIT_MASKED_COPY 1
+#endif
+
 namespace platform::stream::utf8 {
 
 namespace {
@@ -51,6 +56,50 @@ char32_t decode(const std::uint8_t* in, std::size_t length) noexcept {
   }
   default: return invalid;
   }
+}
+
+namespace {
+
+bool portableCopy(char* to, const char* from, std::size_t n) noexcept { return copyTellingAscii(to, from, n); }
+
+#if defined(BINKIT_MASKED_COPY)
+__attribute__((target("avx512f,avx512bw,bmi2"))) bool maskedCopy(char* to, const char* from, std::size_t n) noexcept {
+  __m512i seen = _mm512_setzero_si512();
+  while (n > 128) {
+    const __m512i a = _mm512_loadu_si512(from);
+    const __m512i b = _mm512_loadu_si512(from + 64);
+    _mm512_storeu_si512(to, a);
+    _mm512_storeu_si512(to + 64, b);
+    seen = _mm512_or_si512(seen, _mm512_or_si512(a, b));
+    from += 128;
+    to += 128;
+    n -= 128;
+  }
+  const std::size_t first = n < 64 ? n : 64;
+  const __mmask64 firstMask = _bzhi_u64(~0ULL, static_cast<unsigned>(first));
+  const __mmask64 secondMask = _bzhi_u64(~0ULL, static_cast<unsigned>(n - first));
+  const __m512i a = _mm512_maskz_loadu_epi8(firstMask, from);
+  const __m512i b = _mm512_maskz_loadu_epi8(secondMask, from + 64);
+  _mm512_mask_storeu_epi8(to, firstMask, a);
+  _mm512_mask_storeu_epi8(to + 64, secondMask, b);
+  seen = _mm512_or_si512(seen, _mm512_or_si512(a, b));
+  return _mm512_movepi8_mask(seen) == 0;
+}
+#endif
+
+CopyTellingAscii chooseCopy() noexcept {
+#if defined(BINKIT_MASKED_COPY)
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("bmi2")) return &maskedCopy;
+#endif
+  return &portableCopy;
+}
+
+} // namespace
+
+CopyTellingAscii fastestCopyTellingAscii() noexcept {
+  static const CopyTellingAscii chosen = chooseCopy();
+  return chosen;
 }
 
 std::size_t countMixedCharacters(std::string_view text) noexcept {

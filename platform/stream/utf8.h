@@ -95,6 +95,13 @@ inline bool copyTellingAscii(char* to, const char* from, std::size_t n) noexcept
   return (any & 0x8080808080808080ULL) == 0;
 }
 
+// copyTellingAscii's work as a function chosen once for the processor: where AVX-512 (BW) and
+// BMI2 are at hand, one that copies up to 128 bytes without a branch on their number (masked
+// loads and stores touch no byte outside the run). The branches of copyTellingAscii on a
+// string's length cost more than the copy for short strings of varying lengths.
+using CopyTellingAscii = bool (*)(char* to, const char* from, std::size_t n) noexcept;
+CopyTellingAscii fastestCopyTellingAscii() noexcept;
+
 // Counts the characters of `text` that is not all ASCII, or returns `illFormed`.
 std::size_t countMixedCharacters(std::string_view text) noexcept;
 

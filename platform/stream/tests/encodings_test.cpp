@@ -1,5 +1,6 @@
 // The framework's own encodings: each value's exact bytes, and what given bytes decode to or fail
 // with, under every way of breaking the input into chunks.
+#include <algorithm>
 #include <limits>
 #include <stdexcept>
 
@@ -143,6 +144,33 @@ TEST(Encodings, StringsOfEveryShortLengthAndLayout) {
   }
 }
 
+// Lists of strings go through the list writer's own copy: every length up to a few of its
+// 64-byte blocks, with a two-byte character near either end or none, each string its count and
+// bytes in turn; an ill-formed string anywhere in the list rejects the list.
+TEST(Encodings, StringListsOfEveryLengthAroundTheCopyBlocks) {
+  std::vector<std::string> list;
+  Bytes expected = count8(0);
+  for (std::size_t n = 0; n <= 300; n += (n < 140 ? 1 : 7)) {
+    for (std::size_t variant = 0; variant < 3; ++variant) {
+      std::string text(n, static_cast<char>('a' + n % 26));
+      if (variant == 1 && n > 0) text.replace(0, 1, "\xC3\xA9");
+      if (variant == 2 && n > 0) text.replace(n - 1, 1, "\xC3\xA9");
+      list.push_back(text);
+      expected = concat(expected, concat(count8(static_cast<std::int64_t>(n)), Bytes(text.begin(), text.end())));
+    }
+  }
+  const Bytes listCount = count8(static_cast<std::int64_t>(list.size()));
+  std::copy(listCount.begin(), listCount.end(), expected.begin());
+  EXPECT_EQ(encodeWhole(list), expected);
+  EXPECT_EQ(encodeTiny(list), expected);
+  for (std::size_t at : {0, 63, 64, 127, 128, 129, 200}) {
+    std::vector<std::string> bad = {"ok", std::string(at + 1, 'x')};
+    bad[1][at] = '\xFF';
+    EXPECT_THROW(encodeWhole(bad), std::invalid_argument) << "ill-formed byte at " << at;
+    EXPECT_THROW(encodeTiny(bad), std::invalid_argument) << "ill-formed byte at " << at;
+  }
+}
+
 // Reading runs of ASCII around a character of every width, or around a malformed sequence that
 // must fail at its own offset, at every position of strings up to a few words long.
 TEST(Encodings, StringReadsOfEveryShortLayout) {
@@ -177,6 +205,12 @@ TEST(Encodings, ARejectedStringLeavesNoBytesBehind) {
 
 TEST(Encodings, ListsAreCountThenElements) {
   checkTable<std::vector<std::int64_t>>({{{}, count8(0)}, {{1, -1}, concat(count8(2), concat(count8(1), count8(-1)))}});
+  // Long enough for the list writer's runs: each Int's eight bytes in turn, most significant first.
+  checkTable<std::vector<std::int64_t>>(
+      {{{0x0102030405060708, -2, 0x1122334455667788, 7, -0x0102030405060709},
+        concat(count8(5), {1,    2,    3,    4,    5,    6,    7,    8,    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                           0xFF, 0xFE, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88, 0,    0,    0,    0,
+                           0,    0,    0,    7,    0xFE, 0xFD, 0xFC, 0xFB, 0xFA, 0xF9, 0xF8, 0xF7})}});
   checkTable<std::vector<bool>>({{{true, false, true}, concat(count8(3), {1, 0, 1})}});
   checkTable<std::vector<std::uint8_t>>({{{7, 8, 9}, concat(count8(3), {7, 8, 9})}});
   checkTable<std::vector<std::string>>({{{"a", ""}, concat(concat(count8(2), concat(count8(1), {'a'})), count8(0))}});
