@@ -17,9 +17,10 @@
 //     is lenient: any non-zero form byte selects the long form, any sign byte other than 01 means
 //     negative, and a long form may hold any value. Input that ends inside the form byte, the
 //     4-byte value or the sign byte fails with messages::notEnoughBytes.
-//   - Rational: numerator, then denominator, written as held; read back in lowest terms with a
-//     positive denominator. A zero denominator is no decoding failure: the fraction is held as
-//     read, and using its value raises the zero-denominator error.
+//   - Rational: numerator, then denominator, written as held; read back as their quotient, in
+//     lowest terms with a positive denominator. A zero denominator is no decoding failure: the
+//     quotient is undefined, and every use of it (writing it back included) raises the
+//     zero-denominator error.
 //   - char32_t: the code point in UTF-8, 1 to 4 bytes, after asking for 4 free bytes whatever the
 //     character's length; surrogates by the three-byte rule. Read by the framework's reader.
 //   - a list of bytes: the count as 8 bytes big-endian (8 free bytes asked), then the bytes, copied

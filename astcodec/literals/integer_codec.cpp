@@ -96,9 +96,7 @@ void writeFraction(platform::bytes::BufferWriter& w, const platform::bignum::Rat
 platform::bignum::Rational readFraction(platform::stream::Reader& r) {
   Integer numerator = readInteger(r);
   Integer denominator = readInteger(r);
-  platform::bignum::Rational read(std::move(numerator), std::move(denominator));
-  if (read.hasZeroDenominator()) return read;
-  return read.reduced();
+  return platform::bignum::Rational::quotient(std::move(numerator), std::move(denominator));
 }
 
 } // namespace astcodec::core

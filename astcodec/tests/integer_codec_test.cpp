@@ -1,6 +1,8 @@
 #include "astcodec/core/irregular.h"
 
+#include <functional>
 #include <stdexcept>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -146,14 +148,33 @@ TEST(FractionCodec, EncodingsAndReducedReading) {
   EXPECT_EQ(decodeOk(fractionRecord, whole(bytesOf("00 00 00 00 02 00 FF FF FF FC"))), Rational(-1, 2));
 }
 
-TEST(FractionCodec, ZeroDenominatorDecodesAndFailsOnlyWhenUsed) {
-  const Rational read = decodeOk(fractionRecord, whole(bytesOf("00 00 00 00 01 00 00 00 00 00")));
-  EXPECT_TRUE(read.hasZeroDenominator());
-  EXPECT_EQ(read.numerator(), Integer(1));
-  EXPECT_THROW((void)read.toDouble(), std::domain_error);
-  EXPECT_THROW((void)read.reduced(), std::domain_error);
-  // Written back as held.
-  EXPECT_EQ(hex(written([&](BufferWriter& w) { astcodec::core::writeFraction(w, read); })),
+TEST(FractionCodec, ZeroDenominatorDecodesAndEveryUseRaises) {
+  // 388 and 0: decoding succeeds; the value is the quotient of a division by zero.
+  const Rational read = decodeOk(fractionRecord, whole(bytesOf("00 00 00 01 84 00 00 00 00 00")));
+  EXPECT_TRUE(read.isUndefined());
+  EXPECT_EQ(read.toString(), "388 % 0"); // held as read, for printing only
+  const std::pair<const char*, std::function<void()>> uses[] = {
+      {"numerator", [&] { (void)read.numerator(); }},
+      {"denominator", [&] { (void)read.denominator(); }},
+      {"comparison", [&] { (void)(read == Rational(388, 0)); }},
+      {"comparison from the right", [&] { (void)(Rational(1, 2) == read); }},
+      {"toDouble", [&] { (void)read.toDouble(); }},
+      {"reduced", [&] { (void)read.reduced(); }},
+      {"writing", [&] { (void)written([&](BufferWriter& w) { astcodec::core::writeFraction(w, read); }); }},
+  };
+  for (const auto& [use, run] : uses) {
+    try {
+      run();
+      ADD_FAILURE() << use << ": expected the zero-denominator error";
+    } catch (const std::domain_error& e) {
+      EXPECT_STREQ(e.what(), "zero denominator") << use;
+    }
+  }
+}
+
+TEST(FractionCodec, HeldZeroDenominatorIsWrittenAsHeld) {
+  // A ratio built from its parts is written as it holds them, whatever they are.
+  EXPECT_EQ(hex(written([](BufferWriter& w) { astcodec::core::writeFraction(w, Rational(1, 0)); })),
             hex(bytesOf("00 00 00 00 01 00 00 00 00 00")));
 }
 

@@ -131,6 +131,7 @@ TEST(Literals, ZeroDenominatorIsReadAndFailsOnUse) {
   const auto& fraction = std::get<Lit_6>(lit.value).f0;
   EXPECT_TRUE(fraction.hasZeroDenominator());
   EXPECT_THROW((void)fraction.toDouble(), std::domain_error);
+  EXPECT_THROW((void)encoded(binaryLit, lit), std::domain_error); // writing it back is a use
   const Lit half = platform::stream::runGet(binaryLit, whole(bytesOf("03 00 00 00 00 03 00 00 00 00 06")));
   EXPECT_EQ(std::get<Lit_3>(half.value).f0, Rational(1, 2));
 }

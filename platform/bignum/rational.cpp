@@ -7,14 +7,16 @@ namespace platform::bignum {
 
 namespace {
 
+[[noreturn]] void zeroDenominator() { throw std::domain_error("zero denominator"); }
+
 // A GMP rational in canonical form, for value uses only.
 class CanonicalQ {
 public:
-  explicit CanonicalQ(const Rational& r) {
-    if (r.hasZeroDenominator()) throw std::domain_error("zero denominator");
+  CanonicalQ(const Integer& numerator, const Integer& denominator) {
+    if (denominator.isZero()) zeroDenominator();
     mpq_init(q_);
-    mpq_set_num(q_, r.numerator().raw());
-    mpq_set_den(q_, r.denominator().raw());
+    mpq_set_num(q_, numerator.raw());
+    mpq_set_den(q_, denominator.raw());
     mpq_canonicalize(q_);
   }
   CanonicalQ(const CanonicalQ&) = delete;
@@ -22,20 +24,50 @@ public:
   ~CanonicalQ() { mpq_clear(q_); }
   mpq_srcptr get() const noexcept { return q_; }
 
+  Rational toRational() const {
+    Integer n, d;
+    mpz_set(n.raw(), mpq_numref(q_));
+    mpz_set(d.raw(), mpq_denref(q_));
+    return Rational(std::move(n), std::move(d));
+  }
+
 private:
   mpq_t q_;
 };
 
 } // namespace
 
-double Rational::toDouble() const { return mpq_get_d(CanonicalQ(*this).get()); }
+Rational Rational::quotient(Integer numerator, Integer denominator) {
+  if (denominator.isZero()) {
+    Rational undefined(std::move(numerator), std::move(denominator));
+    undefined.undefined_ = true;
+    return undefined;
+  }
+  return CanonicalQ(numerator, denominator).toRational();
+}
 
-Rational Rational::reduced() const {
-  CanonicalQ q(*this);
-  Integer n, d;
-  mpz_set(n.raw(), mpq_numref(q.get()));
-  mpz_set(d.raw(), mpq_denref(q.get()));
-  return Rational(std::move(n), std::move(d));
+void Rational::requireDefined() const {
+  if (undefined_) zeroDenominator();
+}
+
+const Integer& Rational::numerator() const {
+  requireDefined();
+  return numerator_;
+}
+
+const Integer& Rational::denominator() const {
+  requireDefined();
+  return denominator_;
+}
+
+double Rational::toDouble() const { return mpq_get_d(CanonicalQ(numerator_, denominator_).get()); }
+
+Rational Rational::reduced() const { return CanonicalQ(numerator_, denominator_).toRational(); }
+
+bool operator==(const Rational& a, const Rational& b) {
+  a.requireDefined();
+  b.requireDefined();
+  return a.numerator_ == b.numerator_ && a.denominator_ == b.denominator_;
 }
 
 std::string Rational::toString() const { return numerator_.toString() + " % " + denominator_.toString(); }

@@ -1,7 +1,12 @@
 #pragma once
-// A ratio of two Integers, held exactly as given: no reduction and no zero check at
-// construction. A zero denominator is kept as read and only raises std::domain_error
-// ("zero denominator") when the ratio's value is used.
+// A ratio of two Integers. Two kinds of value:
+//  - a held ratio, made by the constructor: the two parts exactly as given, no reduction and no
+//    zero check; equality compares the parts as held (1/2 != 2/4), and only the value uses
+//    toDouble and reduced reject a zero denominator;
+//  - a quotient, made by quotient(n, d): n / d in lowest terms with a positive denominator. For
+//    d = 0 there is no such value: the result is undefined, and every use of it (its parts,
+//    comparison, toDouble, reduced, and writing it, which reads its parts) raises
+//    std::domain_error("zero denominator"). It keeps n and d only to be printed.
 
 #include <iosfwd>
 #include <string>
@@ -17,24 +22,32 @@ public:
   Rational(Integer numerator, Integer denominator)
       : numerator_(std::move(numerator)), denominator_(std::move(denominator)) {}
 
-  const Integer& numerator() const noexcept { return numerator_; }
-  const Integer& denominator() const noexcept { return denominator_; }
-  bool hasZeroDenominator() const noexcept { return denominator_.isZero(); }
+  // The standard division n / d (see above).
+  static Rational quotient(Integer numerator, Integer denominator);
 
-  // Value uses: throw std::domain_error("zero denominator") for a zero denominator.
+  // Whether the parts hold a zero denominator (true for an undefined quotient); never throws.
+  bool hasZeroDenominator() const noexcept { return denominator_.isZero(); }
+  // Whether this is the quotient of a division by zero.
+  bool isUndefined() const noexcept { return undefined_; }
+
+  // Value uses: all throw std::domain_error("zero denominator") for an undefined quotient;
+  // toDouble and reduced also for a held zero denominator.
+  const Integer& numerator() const;
+  const Integer& denominator() const;
   double toDouble() const;
   // Lowest terms with a positive denominator.
   Rational reduced() const;
+  friend bool operator==(const Rational& a, const Rational& b);
 
-  // Structural: compares (numerator, denominator) as stored, so 1/2 != 2/4.
-  friend bool operator==(const Rational&, const Rational&) = default;
-
-  // "n % d", never throws on a zero denominator.
+  // "n % d", never throws, also for an undefined quotient.
   std::string toString() const;
 
 private:
+  void requireDefined() const;
+
   Integer numerator_;
   Integer denominator_;
+  bool undefined_ = false;
 };
 
 std::ostream& operator<<(std::ostream& os, const Rational& v);
