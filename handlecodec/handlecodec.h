@@ -19,7 +19,6 @@
 #include "handlecodec/library_errors.h"
 #include "handlecodec/list_records.h"
 #include "handlecodec/machine_records.h"
-#include "handlecodec/non_empty.h"
 #include "handlecodec/ratio.h"
 #include "handlecodec/span_records.h"
 #include "handlecodec/tuple_records.h"

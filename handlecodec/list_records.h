@@ -18,8 +18,9 @@
 #include "handlecodec/array.h"
 #include "handlecodec/basic_records.h"
 #include "handlecodec/int_form.h"
-#include "handlecodec/non_empty.h"
+#include "handlecodec/library_errors.h"
 #include "handlecodec/tuple_records.h"
+#include "platform/base/non_empty.h"
 #include "platform/base/reservation.h"
 
 #include <algorithm>
@@ -30,6 +31,8 @@
 #include <vector>
 
 namespace handlecodec {
+
+using platform::base::NonEmpty;
 
 // Integer-keyed maps: keys are machine integers, listed in ascending order.
 template <class V> using IntMap = std::map<Int, V>;
@@ -101,11 +104,12 @@ template <const auto& Elem> std::vector<RecordValue<Elem>> getList(BinHandle& h)
 
 template <const auto& Elem> void putNonEmpty(BinHandle& h, const NonEmpty<RecordValue<Elem>>& xs) {
   putCountForm(h, xs.size());
-  Elem.put_(h, xs.head);
-  for (const auto& x : xs.tail) Elem.put_(h, x);
+  for (const auto& x : xs) Elem.put_(h, x);
 }
 template <const auto& Elem> NonEmpty<RecordValue<Elem>> getNonEmpty(BinHandle& h) {
-  return NonEmpty<RecordValue<Elem>>::fromList(getList<Elem>(h));
+  auto items = getList<Elem>(h);
+  if (items.empty()) throw EmptyNonEmptyError();
+  return NonEmpty<RecordValue<Elem>>::fromVector(std::move(items));
 }
 
 template <const auto& Elem> void putSet(BinHandle& h, const std::set<RecordValue<Elem>>& xs) {

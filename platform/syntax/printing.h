@@ -108,11 +108,6 @@ requires(Product<T> || Enum<T>) std::ostream& operator<<(std::ostream& os, const
   return os;
 }
 
-template <class T> std::ostream& operator<<(std::ostream& os, const NonEmpty<T>& v) {
-  print(os, v);
-  return os;
-}
-
 template <class T> std::string toString(const T& v) {
   std::ostringstream os;
   print(os, v);
