@@ -47,9 +47,9 @@ const std::vector<Int>& integers() {
   return v;
 }
 
-// Mentions, then the table.
+// Mentions, then the table, into a handle as large as the hand-written version's buffer.
 BinHandle writeDictionary() {
-  BinHandle h = openBinMem(1 << 20);
+  BinHandle h = openBinMem(1 << 22);
   auto [writing, table, writeTable] = initFSTable(h);
   for (const auto& s : strings()) binaryFastString.put_(writing, s);
   writeTable();
