@@ -62,6 +62,15 @@ template <class Archive> void load(Archive& ar, Bytes& value) {
 
 } // namespace platform::syntax
 
+namespace platform::base {
+template <class Archive> void save(Archive& ar, const SharedString& value) { ar(value.str()); }
+template <class Archive> void load(Archive& ar, SharedString& value) {
+  std::string text;
+  ar(text);
+  value = SharedString(text);
+}
+} // namespace platform::base
+
 namespace platform::bignum {
 template <class Archive> void save(Archive& ar, const Integer& value) { ar(value.sign(), value.magnitudeBytesLE()); }
 template <class Archive> void load(Archive& ar, Integer& value) {

@@ -44,6 +44,16 @@ template <SyntaxType T> struct FieldCodec<platform::syntax::Box<T>> {
   static void readInto(Reader& r, platform::syntax::Box<T>& f) { core::readInto(r, *f); }
 };
 
+// Names' strings: the framework's string form.
+template <> struct FieldCodec<platform::base::SharedString> {
+  static void write(BufferWriter& w, const platform::base::SharedString& f) {
+    platform::stream::Codec<std::string>::writeText(w, f.view());
+  }
+  static void readInto(Reader& r, platform::base::SharedString& f) {
+    f = platform::stream::Codec<std::string>::read(r);
+  }
+};
+
 template <SyntaxType T> struct FieldCodec<std::vector<T>> {
   static void write(BufferWriter& w, const std::vector<T>& f) { putList(w, std::span<const T>(f)); }
   static void readInto(Reader& r, std::vector<T>& f) { readList(r, f); }
@@ -105,7 +115,7 @@ void putAlternative(BufferWriter& w, const Variant& v, std::index_sequence<I...>
   using Step = void (*)(BufferWriter&, const Variant&);
   static constexpr Step steps[] = {[](BufferWriter& w, const Variant& v) {
     platform::stream::writeTag(w, static_cast<std::uint8_t>(I));
-    putFields<Fields>(w, *std::get_if<I>(&v));
+    putFields<Fields>(w, platform::syntax::detail::constructorOf(*std::get_if<I>(&v)));
   }...};
   steps[v.index()](w, v);
 }
@@ -117,7 +127,7 @@ void readAlternative(Reader& r, Variant& v, std::size_t tag, std::index_sequence
     // A value read into keeps its alternative when the tag matches it (a default value holds
     // its first constructor), so most reads construct nothing twice.
     if (v.index() != I) v.template emplace<I>();
-    readFields<Fields>(r, *std::get_if<I>(&v));
+    readFields<Fields>(r, platform::syntax::detail::constructorOf(*std::get_if<I>(&v)));
   }...};
   steps[tag](r, v);
 }
@@ -188,7 +198,7 @@ void appendAlternative(Reader& r, std::vector<T>& f, std::size_t tag, std::index
   using Step = void (*)(Reader&, std::vector<T>&);
   static constexpr Step steps[] = {[](Reader& r, std::vector<T>& f) {
     T& v = f.emplace_back(std::in_place_index<I>);
-    readFields<DefaultFields>(r, *std::get_if<I>(&v.value));
+    readFields<DefaultFields>(r, platform::syntax::detail::constructorOf(*std::get_if<I>(&v.value)));
   }...};
   steps[tag](r, f);
 }

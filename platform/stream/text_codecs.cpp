@@ -35,7 +35,7 @@ char32_t Codec<char32_t>::read(Reader& r) {
   return c;
 }
 
-std::size_t Codec<std::string>::countCopiedMixed(const std::string& s) {
+std::size_t Codec<std::string>::countCopiedMixed(std::string_view s) {
   const std::size_t count = utf8::countMixedCharacters(s);
   if (count == utf8::illFormed) throw std::invalid_argument(std::string(messages::illFormedString));
   return count;
@@ -58,7 +58,7 @@ void Codec<std::string>::writeList(BufferWriter& w, std::span<const std::string>
   }
 }
 
-void Codec<std::string>::writeSlow(BufferWriter& w, const std::string& s) {
+void Codec<std::string>::writeSlow(BufferWriter& w, std::string_view s) {
   const std::size_t count = utf8::countCharacters(s);
   if (count == utf8::illFormed) throw std::invalid_argument(std::string(messages::illFormedString));
   writeCount(w, count);

@@ -6,6 +6,7 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "platform/stream/codec.h"
 #include "platform/stream/utf8.h"
@@ -23,7 +24,9 @@ template <> struct Codec<char32_t> {
 
 template <> struct Codec<std::string> {
   static constexpr std::size_t minSize = 8;
-  static void write(BufferWriter& w, const std::string& s) {
+  static void write(BufferWriter& w, const std::string& s) { writeText(w, s); }
+  // The same form, from any run of UTF-8 bytes.
+  static void writeText(BufferWriter& w, std::string_view s) {
     writeWith(w, s, [](char* to, const char* from, std::size_t n) { return utf8::copyTellingAscii(to, from, n); });
   }
   // A whole list: the count, then each string, copied with the fastest copy the processor has.
@@ -32,7 +35,7 @@ template <> struct Codec<std::string> {
 
 private:
   // Writes `s`, copying its bytes with `copy` (utf8::copyTellingAscii's contract).
-  template <class Copy> static void writeWith(BufferWriter& w, const std::string& s, Copy&& copy) {
+  template <class Copy> static void writeWith(BufferWriter& w, std::string_view s, Copy&& copy) {
     const std::size_t size = s.size();
     if (w.range().free() >= static_cast<std::ptrdiff_t>(8 + size)) [[likely]] {
       // Room for the count and the bytes: copy while checking for ASCII, then store the count.
@@ -49,9 +52,9 @@ private:
   }
   // The characters of a string that is not all ASCII, whose bytes are already in place; throws
   // std::invalid_argument when it is not well-formed.
-  static std::size_t countCopiedMixed(const std::string& s);
+  static std::size_t countCopiedMixed(std::string_view s);
   // Strings that do not fit the current buffer.
-  static void writeSlow(BufferWriter& w, const std::string& s);
+  static void writeSlow(BufferWriter& w, std::string_view s);
 };
 
 } // namespace platform::stream

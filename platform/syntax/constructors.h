@@ -48,7 +48,7 @@ struct Con_5 {
   BINKIT_PRODUCT(Con_5, f0, f1, f2)
 };
 struct Con {
-  BINKIT_SUM(Con, Con_0, Con_1, Con_2, Con_3, Con_4, Con_5)
+  BINKIT_SUM(Con, Con_0, Con_1, Box<Con_2>, Con_3, Con_4, Con_5) // the rare infix constructor boxed
 };
 
 struct DerivStrategy;

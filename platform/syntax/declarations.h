@@ -1,5 +1,6 @@
 #pragma once
-// Declarations, pragmas and pattern-synonym directions.
+// Declarations, pragmas and pattern-synonym directions. The last part of the terms group (terms.h,
+// which is what to include).
 
 #include <optional>
 #include <vector>
@@ -57,7 +58,7 @@ struct Pragma_7 {
   BINKIT_PRODUCT(Pragma_7, f0, f1)
 };
 struct Pragma {
-  BINKIT_SUM(Pragma, Pragma_0, Pragma_1, Pragma_2, Pragma_3, Pragma_4, Pragma_5, Pragma_6, Pragma_7)
+  BINKIT_SUM(Pragma, Pragma_0, Pragma_1, Pragma_2, Pragma_3, Box<Pragma_4>, Pragma_5, Pragma_6, Pragma_7)
 };
 
 struct PatSynDir;
@@ -75,6 +76,8 @@ struct PatSynDir {
   BINKIT_SUM(PatSynDir, Unidir, ImplBidir, ExplBidir)
 };
 
+// Dec and Pragma hold their large, rare constructors boxed (see constructorOf in reflection.h),
+// so that a declaration costs what its common constructors do.
 struct Dec;
 struct Dec_0 {
   Name f0;
@@ -231,8 +234,9 @@ struct Dec_25 {
   BINKIT_PRODUCT(Dec_25, f0, f1)
 };
 struct Dec {
-  BINKIT_SUM(Dec, Dec_0, Dec_1, Dec_2, Dec_3, Dec_4, Dec_5, Dec_6, Dec_7, Dec_8, Dec_9, Dec_10, Dec_11, Dec_12, Dec_13,
-             Dec_14, Dec_15, Dec_16, Dec_17, Dec_18, Dec_19, Dec_20, Dec_21, Dec_22, Dec_23, Dec_24, Dec_25)
+  BINKIT_SUM(Dec, Dec_0, Dec_1, Box<Dec_2>, Box<Dec_3>, Box<Dec_4>, Dec_5, Dec_6, Dec_7, Dec_8, Dec_9, Box<Dec_10>,
+             Dec_11, Dec_12, Box<Dec_13>, Dec_14, Box<Dec_15>, Box<Dec_16>, Box<Dec_17>, Box<Dec_18>, Box<Dec_19>,
+             Dec_20, Box<Dec_21>, Dec_22, Box<Dec_23>, Dec_24, Dec_25)
 };
 
 } // namespace platform::syntax

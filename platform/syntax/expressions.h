@@ -1,6 +1,6 @@
 #pragma once
 // Expressions and what they are built from: statements, guards, bodies, matches, clauses and
-// ranges.
+// ranges. The second part of the terms group (terms.h, which is what to include).
 
 #include <optional>
 #include <utility>
@@ -260,5 +260,3 @@ struct Range {
 };
 
 } // namespace platform::syntax
-
-#include "platform/syntax/declarations.h" // IWYU pragma: export

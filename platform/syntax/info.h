@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/syntax/declarations.h"
+#include "platform/syntax/terms.h"
 
 namespace platform::syntax {
 

@@ -8,17 +8,17 @@
 namespace platform::syntax {
 
 struct OccName {
-  String f0;
+  SharedString f0;
   BINKIT_PRODUCT(OccName, f0)
 };
 
 struct ModName {
-  String f0;
+  SharedString f0;
   BINKIT_PRODUCT(ModName, f0)
 };
 
 struct PkgName {
-  String f0;
+  SharedString f0;
   BINKIT_PRODUCT(PkgName, f0)
 };
 

@@ -1,6 +1,5 @@
 #pragma once
-// Patterns. Patterns, expressions, statements and declarations are mutually recursive: include
-// any of their headers and all of them are defined.
+// Patterns: the first part of the terms group (terms.h, which is what to include).
 
 #include <utility>
 #include <vector>
@@ -100,5 +99,3 @@ struct Pat {
 };
 
 } // namespace platform::syntax
-
-#include "platform/syntax/expressions.h" // IWYU pragma: export

@@ -16,8 +16,8 @@
 
 #include "platform/syntax/box.h"
 #include "platform/syntax/raw_bytes.h"
-#include "platform/syntax/reflection.h"
 #include "platform/syntax/scalars.h"
+#include "platform/syntax/syntax_reflection.h"
 #include "platform/syntax/type_traits.h"
 
 namespace platform::syntax {
@@ -80,7 +80,7 @@ template <class T> void print(std::ostream& os, const T& v) {
     os << '(';
     detail::printFields(os, v);
     os << ')';
-  } else if constexpr (std::is_same_v<T, String>) {
+  } else if constexpr (std::is_same_v<T, String> || std::is_same_v<T, SharedString>) {
     printString(os, v);
   } else if constexpr (std::is_same_v<T, Char>) {
     printChar(os, v);

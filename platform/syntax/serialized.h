@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/stream/type_rep.h"
-#include "platform/syntax/reflection.h"
+#include "platform/syntax/syntax_reflection.h"
 
 namespace platform::syntax {
 

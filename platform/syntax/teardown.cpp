@@ -4,7 +4,7 @@
 
 namespace platform::syntax::detail {
 
-void TeardownScope::defer(void* node, Destroy destroy) noexcept {
+void TeardownQueue::defer(void* node, Destroy destroy) noexcept {
   State& s = state;
   if (s.count == s.capacity) {
     const std::size_t capacity = s.capacity == 0 ? 64 : 2 * s.capacity;
@@ -19,7 +19,7 @@ void TeardownScope::defer(void* node, Destroy destroy) noexcept {
   s.items[s.count++] = Pending{node, destroy};
 }
 
-void TeardownScope::drain() noexcept {
+void TeardownQueue::drain() noexcept {
   State& s = state;
   ++s.nesting; // nodes destroyed here queue what lies deeper instead of draining themselves
   while (s.count != 0) {

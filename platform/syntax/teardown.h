@@ -4,34 +4,18 @@
 // on this thread. Past a fixed nesting it does not destroy its constructor in place: it moves the
 // constructor (a few pointers: boxes and vectors move without copying) into a node of its own,
 // queued on the thread, and the outermost destructor destroys the queued nodes one at a time once
-// it is done. The stack then holds at most `maxNesting` sum levels, whatever the depth of the tree.
+// it is done. The stack then holds at most `maxTeardownNesting` sum levels, whatever the depth of
+// the tree.
 
 #include <cstddef>
 #include <new>
 
 namespace platform::syntax::detail {
 
-class TeardownScope {
+inline constexpr int maxTeardownNesting = 64;
+
+class TeardownQueue {
 public:
-  static constexpr int maxNesting = 64;
-
-  // First in a sum's destructor, before its members are destroyed.
-  template <class Variant, class Move> void enter(Variant& value, Move move) noexcept {
-    State& s = state;
-    if (s.nesting >= maxNesting) {
-      if (auto* node = new (std::nothrow) Variant(move(value)))
-        defer(node, [](void* p) noexcept { delete static_cast<Variant*>(p); });
-      // Without memory for the node the constructor is destroyed in place, one level deeper.
-    }
-    ++s.nesting;
-  }
-  // Runs after the sum's `value` (declared after this scope) has been destroyed.
-  ~TeardownScope() {
-    State& s = state;
-    if (--s.nesting == 0 && s.count != 0) drain();
-  }
-
-private:
   using Destroy = void (*)(void*) noexcept;
   struct Pending {
     void* node;
@@ -43,10 +27,32 @@ private:
     std::size_t capacity;
     Pending* items;
   };
+
   static void defer(void* node, Destroy destroy) noexcept;
   static void drain() noexcept;
 
   static inline thread_local State state{};
+};
+
+// One per sum type (an empty member takes no room only when no other member at its address has
+// the same type, and a sum's first constructor often starts with another sum).
+template <class Owner> class TeardownScope {
+public:
+  // First in a sum's destructor, before its members are destroyed.
+  template <class Variant, class Move> void enter(Variant& value, Move move) noexcept {
+    TeardownQueue::State& s = TeardownQueue::state;
+    if (s.nesting >= maxTeardownNesting) {
+      if (auto* node = new (std::nothrow) Variant(move(value)))
+        TeardownQueue::defer(node, [](void* p) noexcept { delete static_cast<Variant*>(p); });
+      // Without memory for the node the constructor is destroyed in place, one level deeper.
+    }
+    ++s.nesting;
+  }
+  // Runs after the sum's `value` (declared after this scope) has been destroyed.
+  ~TeardownScope() {
+    TeardownQueue::State& s = TeardownQueue::state;
+    if (--s.nesting == 0 && s.count != 0) TeardownQueue::drain();
+  }
 };
 
 } // namespace platform::syntax::detail

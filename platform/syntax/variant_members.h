@@ -13,7 +13,7 @@
 #include <variant>
 
 #include "platform/syntax/printing.h"
-#include "platform/syntax/reflection.h"
+#include "platform/syntax/syntax_reflection.h"
 
 namespace platform::syntax::detail {
 

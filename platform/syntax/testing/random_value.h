@@ -263,6 +263,8 @@ public:
       return makeChar();
     } else if constexpr (std::is_same_v<T, String>) {
       return makeString();
+    } else if constexpr (std::is_same_v<T, SharedString>) {
+      return SharedString(makeString());
     } else if constexpr (std::is_same_v<T, Integer>) {
       return makeInteger();
     } else if constexpr (std::is_same_v<T, Rational>) {

@@ -22,6 +22,7 @@
 #include <utility>
 #include <variant>
 
+#include "platform/syntax/box.h"
 #include "platform/syntax/teardown.h"
 
 namespace platform::syntax {
@@ -64,9 +65,17 @@ template <class T> constexpr std::size_t constructorCount() {
 
 namespace detail {
 
+// A large, rare constructor may be held boxed, so that the sum is only as large as its common
+// constructors; whoever looks at the constructor sees the struct either way.
+template <class A> struct Unboxed { using type = A; };
+template <class C> struct Unboxed<Box<C>> { using type = C; };
+template <class A> constexpr A& constructorOf(A& alt) noexcept { return alt; }
+template <class C> C& constructorOf(Box<C>& alt) { return *alt; }
+template <class C> const C& constructorOf(const Box<C>& alt) noexcept { return *alt; }
+
 template <class R, class V, class F, std::size_t... I> R visitWithTable(V& v, F& f, std::index_sequence<I...>) {
   using Entry = R (*)(V&, F&);
-  static constexpr Entry table[] = {[](V& alt, F& fn) -> R { return fn(*std::get_if<I>(&alt)); }...};
+  static constexpr Entry table[] = {[](V& alt, F& fn) -> R { return fn(constructorOf(*std::get_if<I>(&alt))); }...};
   return table[v.index()](v, f);
 }
 
@@ -85,11 +94,18 @@ template <Product T> bool operator==(const T& a, const T& b) { return a.fields()
 
 namespace detail {
 
+template <class V, std::size_t... I> bool equalAlternatives(const V& a, const V& b, std::index_sequence<I...>) {
+  using Entry = bool (*)(const V&, const V&);
+  static constexpr Entry table[] = {[](const V& x, const V& y) {
+    return constructorOf(*std::get_if<I>(&x)) == constructorOf(*std::get_if<I>(&y));
+  }...};
+  return table[a.index()](a, b);
+}
+
 // Equality of two sums: the same constructor with equal fields.
 template <class T> bool sumEquals(const T& a, const T& b) {
   if (a.value.index() != b.value.index()) return false;
-  return visitConstructor<bool>(
-      a, [&b](const auto& x) { return x == *std::get_if<std::remove_cvref_t<decltype(x)>>(&b.value); });
+  return equalAlternatives(a.value, b.value, std::make_index_sequence<std::variant_size_v<typename T::Variant>>());
 }
 
 // The printed form of a sum (printing.h).
@@ -104,9 +120,17 @@ template <Enum E> constexpr std::string_view enumName(E e) {
 
 namespace detail {
 
+// Whether a sum holds constructor Alt, itself or boxed, and the alternative that holds it.
 template <class Alt, class Variant> struct IsAlternative;
 template <class Alt, class... Ts>
-struct IsAlternative<Alt, std::variant<Ts...>> : std::bool_constant<(std::is_same_v<Alt, Ts> || ...)> {};
+struct IsAlternative<Alt, std::variant<Ts...>>
+    : std::bool_constant<(std::is_same_v<Alt, Ts> || ...) || (std::is_same_v<Box<Alt>, Ts> || ...)> {};
+template <class Alt, class... Ts>
+using AlternativeOf = std::conditional_t<(std::is_same_v<Alt, Ts> || ...), Alt, Box<Alt>>;
+template <class Alt, class Variant> struct AlternativeIn;
+template <class Alt, class... Ts> struct AlternativeIn<Alt, std::variant<Ts...>> {
+  using type = AlternativeOf<Alt, Ts...>;
+};
 
 constexpr std::size_t countNames(std::string_view list) {
   std::size_t n = 1;
@@ -141,7 +165,7 @@ template <std::size_t N> constexpr std::array<std::string_view, N> splitNames(st
 // Copy, move, destruction, equality and printing are defined once, out of line, in the library
 // (BINKIT_SUM_OUT_OF_LINE), so that no user of the types pays for instantiating them again.
 #define BINKIT_SUM(Type, ...)                                                                                          \
-  BINKIT_SUM_TEARDOWN_SCOPE                                                                                            \
+  BINKIT_SUM_TEARDOWN_SCOPE(Type)                                                                                      \
   BINKIT_SUM_MEMBERS(Type, __VA_ARGS__)                                                                                \
   BINKIT_SUM_DECLARE_OUT_OF_LINE(Type)                                                                                 \
   Type() = default;
@@ -149,7 +173,7 @@ template <std::size_t N> constexpr std::array<std::string_view, N> splitNames(st
 // As BINKIT_SUM, for a sum whose constructor 0 holds the type itself: default construction holds
 // the field-less constructor `DefaultIndex` instead, so that a default value is finite.
 #define BINKIT_SUM_DEFAULT(Type, DefaultIndex, ...)                                                                    \
-  BINKIT_SUM_TEARDOWN_SCOPE                                                                                            \
+  BINKIT_SUM_TEARDOWN_SCOPE(Type)                                                                                      \
   BINKIT_SUM_MEMBERS(Type, __VA_ARGS__)                                                                                \
   BINKIT_SUM_DECLARE_OUT_OF_LINE(Type)                                                                                 \
   Type() : value(std::in_place_index<DefaultIndex>) {}
@@ -164,7 +188,7 @@ template <std::size_t N> constexpr std::array<std::string_view, N> splitNames(st
   }
 
 // Declared before `value`, so that it outlives it (teardown.h); takes no room.
-#define BINKIT_SUM_TEARDOWN_SCOPE [[no_unique_address]] ::platform::syntax::detail::TeardownScope teardown_;
+#define BINKIT_SUM_TEARDOWN_SCOPE(Type) [[no_unique_address]] ::platform::syntax::detail::TeardownScope<Type> teardown_;
 
 #define BINKIT_SUM_MEMBERS(Type, ...)                                                                                  \
   using Variant = std::variant<__VA_ARGS__>;                                                                           \
@@ -172,7 +196,8 @@ template <std::size_t N> constexpr std::array<std::string_view, N> splitNames(st
   Variant value;                                                                                                       \
   template <class Alt>                                                                                                 \
   requires ::platform::syntax::detail::IsAlternative<Alt, Variant>::value Type(Alt alt)                                \
-      : value(std::in_place_type<Alt>, std::move(alt)) {} /* NOLINT: implicit */                                       \
+      : value(std::in_place_type<typename ::platform::syntax::detail::AlternativeIn<Alt, Variant>::type>,              \
+              std::move(alt)) {} /* NOLINT: implicit */                                                                \
   /* Holding a default constructor I, built in place (for readers). */                                                 \
   template <std::size_t I> explicit Type(std::in_place_index_t<I> at) : value(at) {}
 

@@ -1,0 +1,103 @@
+#pragma once
+// SharedString: an immutable UTF-8 string in one machine word, for the names that fill a syntax
+// tree. Up to 7 bytes are held inline; a longer string lives in one reference-counted heap block
+// that copies share (the count is atomic, so values may be shared across threads). An ordinary
+// value otherwise: equality and ordering by content, printing, implicit conversion from and to
+// string views.
+
+#include <atomic>
+#include <bit>
+#include <compare>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace platform::base {
+
+class SharedString {
+public:
+  static constexpr std::size_t inlineCapacity = 7;
+
+  SharedString() noexcept = default;
+  SharedString(std::string_view text) : word_(make(text)) {}                      // NOLINT: implicit, a string value
+  SharedString(const std::string& text) : SharedString(std::string_view(text)) {} // NOLINT
+  SharedString(const char* text) : SharedString(std::string_view(text)) {}        // NOLINT
+  SharedString(const SharedString& other) noexcept : word_(other.word_) { retain(); }
+  SharedString(SharedString&& other) noexcept : word_(std::exchange(other.word_, emptyWord)) {}
+  SharedString& operator=(const SharedString& other) noexcept {
+    SharedString(other).swap(*this);
+    return *this;
+  }
+  SharedString& operator=(SharedString&& other) noexcept {
+    SharedString(std::move(other)).swap(*this);
+    return *this;
+  }
+  ~SharedString() { release(); }
+
+  void swap(SharedString& other) noexcept { std::swap(word_, other.word_); }
+
+  std::string_view view() const noexcept {
+    if (isInline()) return {reinterpret_cast<const char*>(&word_) + 1, static_cast<std::size_t>((word_ & 0xFF) >> 1)};
+    const Block* b = block();
+    return {b->chars(), b->size};
+  }
+  operator std::string_view() const noexcept { return view(); } // NOLINT: implicit, a string value
+  std::string str() const { return std::string(view()); }
+  const char* data() const noexcept { return view().data(); }
+  std::size_t size() const noexcept { return view().size(); }
+  bool empty() const noexcept { return size() == 0; }
+
+  friend bool operator==(const SharedString& a, const SharedString& b) noexcept {
+    return a.word_ == b.word_ || a.view() == b.view();
+  }
+  friend std::strong_ordering operator<=>(const SharedString& a, const SharedString& b) noexcept {
+    return a.view() <=> b.view();
+  }
+
+private:
+  static_assert(std::endian::native == std::endian::little, "inline bytes follow the tag byte");
+  // Low bit 1: inline, the tag byte holds the length times two plus one, the bytes follow it.
+  // Low bit 0: the address of a Block.
+  static constexpr std::uintptr_t emptyWord = 1;
+
+  struct Block {
+    std::atomic<std::uint32_t> references;
+    std::uint32_t size;
+    const char* chars() const noexcept { return reinterpret_cast<const char*>(this + 1); }
+  };
+
+  bool isInline() const noexcept { return (word_ & 1) != 0; }
+  Block* block() const noexcept { return reinterpret_cast<Block*>(word_); }
+  void retain() const noexcept {
+    if (!isInline()) block()->references.fetch_add(1, std::memory_order_relaxed);
+  }
+  void release() noexcept {
+    if (!isInline() && block()->references.fetch_sub(1, std::memory_order_acq_rel) == 1) destroy(block());
+  }
+  static std::uintptr_t make(std::string_view text) {
+    if (text.size() <= inlineCapacity) {
+      std::uintptr_t word = (text.size() << 1) | 1;
+      std::memcpy(reinterpret_cast<char*>(&word) + 1, text.data(), text.size());
+      return word;
+    }
+    return reinterpret_cast<std::uintptr_t>(allocate(text));
+  }
+  static Block* allocate(std::string_view text);
+  static void destroy(Block* b) noexcept;
+
+  std::uintptr_t word_ = emptyWord;
+};
+
+std::ostream& operator<<(std::ostream& os, const SharedString& s);
+
+} // namespace platform::base
+
+template <> struct std::hash<platform::base::SharedString> {
+  std::size_t operator()(const platform::base::SharedString& s) const noexcept {
+    return std::hash<std::string_view>()(s.view());
+  }
+};

@@ -1,0 +1,65 @@
+#include "platform/base/shared_string.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace platform::base {
+namespace {
+
+TEST(SharedStringTest, OneWordHoldingShortTextInlineAndLongTextShared) {
+  static_assert(sizeof(SharedString) == sizeof(void*));
+  for (const std::string& text : {std::string(), std::string("a"), std::string("Prelude"),
+                                  std::string("Data.Map.Internal"), std::string(5000, 'x')}) {
+    const SharedString s(text);
+    EXPECT_EQ(s.view(), text);
+    EXPECT_EQ(s.size(), text.size());
+    EXPECT_EQ(s.str(), text);
+  }
+  const SharedString longText("GHC.Internal.Base");
+  const SharedString copy = longText;
+  EXPECT_EQ(copy.data(), longText.data()); // copies share the block
+  const SharedString shortText("Main");
+  EXPECT_EQ(SharedString(shortText).view(), "Main");
+}
+
+TEST(SharedStringTest, ComparesAndPrintsByContent) {
+  EXPECT_EQ(SharedString("Data.List.NonEmpty"), SharedString(std::string("Data.List.NonEmpty")));
+  EXPECT_NE(SharedString("abc"), SharedString("abd"));
+  EXPECT_LT(SharedString("abc"), SharedString("abcd"));
+  EXPECT_EQ(SharedString("x"), "x");
+  std::ostringstream os;
+  os << SharedString("text") << ' ' << SharedString("a longer text");
+  EXPECT_EQ(os.str(), "text a longer text");
+}
+
+TEST(SharedStringTest, MovedFromIsEmptyAndAssignmentReleases) {
+  SharedString a("a shared block of text");
+  SharedString b = std::move(a);
+  EXPECT_TRUE(a.empty()); // NOLINT: moved-from is the empty string
+  a = b;
+  b = SharedString("short");
+  EXPECT_EQ(a.view(), "a shared block of text");
+  EXPECT_EQ(b.view(), "short");
+}
+
+TEST(SharedStringTest, CopiesMayBeDroppedOnSeveralThreads) {
+  const SharedString origin("a block shared by every thread");
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&origin] {
+      for (int i = 0; i < 10000; ++i) {
+        SharedString copy = origin;
+        if (copy.size() != origin.size()) std::abort();
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(origin.view(), "a block shared by every thread");
+}
+
+} // namespace
+} // namespace platform::base
