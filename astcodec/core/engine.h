@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "astcodec/core/irregular.h"
+#include "astcodec/core/limits.h"
 #include "astcodec/core/shape.h"
 #include "astcodec/core/stream_binding.h"
 #include "platform/stream/stream.h"
@@ -142,6 +143,8 @@ template <class Fields, class T> void putShape(BufferWriter& w, const T& value) 
       throw std::invalid_argument(std::string(platform::stream::messages::enumOutOfRange));
     platform::stream::writeTag(w, static_cast<std::uint8_t>(tag));
   } else if constexpr (SumShape<T>) {
+    // Counted as the reader counts: refused here when the reader would refuse it.
+    WriteDepthGuard guard;
     using Variant = typename T::Variant;
     detail::putAlternative<Fields>(w, value.value, std::make_index_sequence<std::variant_size_v<Variant>>{});
   } else {

@@ -48,6 +48,7 @@ template <const auto& FlagRecord> struct BinderCodec {
   using Flag = typename std::remove_cvref_t<decltype(FlagRecord)>::value_type;
   using T = platform::syntax::TyVarBndr<Flag>;
   static void write(BufferWriter& w, const T& v) {
+    WriteDepthGuard guard;
     platform::stream::writeTag(w, static_cast<std::uint8_t>(v.value.index()));
     std::visit(
         [&w](const auto& c) {

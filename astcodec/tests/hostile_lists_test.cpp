@@ -49,4 +49,28 @@ TEST(HostileLists, ReadingReservesNoMoreThanTheInputJustifies) {
   expectBoundedRead(astcodec::binaryClause, ""); // the clause's patterns
 }
 
+// Megabytes of input behind a count of 2^62 declarations in an expression: the read fails at the
+// first element's tag (offset 9), with memory bounded by the input, not by the count.
+TEST(HostileLists, LargeInputsFailAtTheFirstElementWithinTheirOwnSize) {
+  for (const std::size_t size : {8 * mib, 100 * mib}) {
+    std::vector<platform::bytes::Byte> bytes = bytesOf("10 40 00 00 00 00 00 00 00");
+    bytes.resize(size, 0xFF);
+    const auto input = whole(bytes);
+    const auto failsAtTheTag = [&] {
+      const auto result = platform::stream::runGetOrFail(astcodec::binaryExp, input);
+      return result.index() == 0 && std::get<0>(result).offset == 9 &&
+             std::get<0>(result).message == platform::stream::messages::invalidTag;
+    };
+    if (!platform::testing::addressSpaceLimitsWork) {
+      EXPECT_TRUE(failsAtTheTag()) << size;
+      continue;
+    }
+    const auto outcome = platform::testing::runWithMemoryLimit(32 * mib, [&] {
+      if (!failsAtTheTag()) throw std::runtime_error("not the tag failure at offset 9");
+    });
+    EXPECT_EQ(outcome.end, End::Returned) << size << ": " << outcome;
+    EXPECT_LT(outcome.addedBytes(), 32 * mib) << size;
+  }
+}
+
 } // namespace

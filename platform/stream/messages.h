@@ -28,6 +28,8 @@ inline constexpr std::string_view emptyNonEmptyList = "empty list where a non-em
 // Messages of put for values that have no encoding (std::invalid_argument).
 inline constexpr std::string_view illFormedString = "string is not well-formed UTF-8";
 inline constexpr std::string_view invalidCodePoint = "character above U+10FFFF";
+// A recursive value nested deeper than the reader accepts.
+inline constexpr std::string_view tooDeepToWrite = "value nested deeper than the reader accepts";
 inline constexpr std::string_view enumOutOfRange = "enumeration value outside its constructors";
 
 // The text of the ErrorCall that the whole-input runner raises for a failed decode.
