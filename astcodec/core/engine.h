@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -29,6 +30,8 @@
 
 namespace astcodec::core {
 
+template <SumShape T, class Place> void readSum(Reader& r, Place place);
+
 // How one field of type F is written and read. By default: the framework's encoding of F.
 template <class F> struct FieldCodec {
   static void write(BufferWriter& w, const F& f) { platform::stream::Codec<F>::write(w, f); }
@@ -42,7 +45,72 @@ template <SyntaxType T> struct FieldCodec<T> {
 
 template <SyntaxType T> struct FieldCodec<platform::syntax::Box<T>> {
   static void write(BufferWriter& w, const platform::syntax::Box<T>& f) { put(w, *f); }
-  static void readInto(Reader& r, platform::syntax::Box<T>& f) { core::readInto(r, *f); }
+  // A sum's node is allocated once its tag is known, holding the alternative the tag names.
+  static void readInto(Reader& r, platform::syntax::Box<T>& f) {
+    if constexpr (SumShape<T>)
+      readSum<T>(r, [&f](auto alternative) -> T& {
+        f = platform::syntax::Box<T>(std::in_place, alternative);
+        return *f;
+      });
+    else
+      core::readInto(r, *f);
+  }
+};
+
+// Optional values, pairs and tuples, and lists of them: the framework's forms, each component
+// written and read through its own field codec, read in place.
+template <class F> struct IsComposite : std::false_type {};
+template <class F> struct IsComposite<std::optional<F>> : std::true_type {};
+template <class A, class B> struct IsComposite<std::pair<A, B>> : std::true_type {};
+template <class... Fs> struct IsComposite<std::tuple<Fs...>> : std::true_type {};
+template <class F>
+concept Composite = IsComposite<F>::value;
+
+template <class F> struct FieldCodec<std::optional<F>> {
+  static void write(BufferWriter& w, const std::optional<F>& f) {
+    platform::stream::writeTag(w, f ? 1 : 0);
+    if (f) FieldCodec<F>::write(w, *f);
+  }
+  static void readInto(Reader& r, std::optional<F>& f) {
+    if (platform::stream::readTag(r, 2) == 0)
+      f.reset();
+    else
+      FieldCodec<F>::readInto(r, f.emplace());
+  }
+};
+
+template <class A, class B> struct FieldCodec<std::pair<A, B>> {
+  static void write(BufferWriter& w, const std::pair<A, B>& f) {
+    FieldCodec<A>::write(w, f.first);
+    FieldCodec<B>::write(w, f.second);
+  }
+  static void readInto(Reader& r, std::pair<A, B>& f) {
+    FieldCodec<A>::readInto(r, f.first);
+    FieldCodec<B>::readInto(r, f.second);
+  }
+};
+
+template <class... Fs> struct FieldCodec<std::tuple<Fs...>> {
+  static void write(BufferWriter& w, const std::tuple<Fs...>& f) {
+    std::apply([&w](const auto&... c) { (FieldCodec<std::remove_cvref_t<decltype(c)>>::write(w, c), ...); }, f);
+  }
+  static void readInto(Reader& r, std::tuple<Fs...>& f) {
+    std::apply([&r](auto&... c) { (FieldCodec<std::remove_cvref_t<decltype(c)>>::readInto(r, c), ...); }, f);
+  }
+};
+
+template <Composite F> struct FieldCodec<std::vector<F>> {
+  static void write(BufferWriter& w, const std::vector<F>& f) {
+    platform::stream::writeCount(w, f.size());
+    for (const F& e : f) FieldCodec<F>::write(w, e);
+  }
+  static void readInto(Reader& r, std::vector<F>& f) {
+    const std::uint64_t count = platform::stream::readCount(r);
+    f.clear();
+    f.reserve(platform::stream::reservationFor(r, count, platform::stream::minEncodedSize<platform::stream::Codec<F>>(),
+                                               sizeof(F)));
+    for (std::uint64_t i = 0; i < count; ++i) FieldCodec<F>::readInto(r, f.emplace_back());
+  }
 };
 
 // Names' strings: the framework's string form.
@@ -121,6 +189,18 @@ void putAlternative(BufferWriter& w, const Variant& v, std::index_sequence<I...>
   steps[v.index()](w, v);
 }
 
+template <class T, class Place, std::size_t I> void buildAlternative(Reader& r, Place& place) {
+  T& v = place(std::in_place_index<I>);
+  readFields<DefaultFields>(r, platform::syntax::detail::constructorOf(*std::get_if<I>(&v.value)));
+}
+
+template <class T, class Place, std::size_t... I>
+void buildTagged(Reader& r, Place& place, std::size_t tag, std::index_sequence<I...>) {
+  using Step = void (*)(Reader&, Place&);
+  static constexpr Step steps[] = {&buildAlternative<T, Place, I>...};
+  steps[tag](r, place);
+}
+
 template <class Fields, class Variant, std::size_t... I>
 void readAlternative(Reader& r, Variant& v, std::size_t tag, std::index_sequence<I...>) {
   using Step = void (*)(Reader&, Variant&);
@@ -134,6 +214,15 @@ void readAlternative(Reader& r, Variant& v, std::size_t tag, std::index_sequence
 }
 
 } // namespace detail
+
+// Reads a sum built where it belongs: place(std::in_place_index<I>) constructs the value holding
+// alternative I, the one the tag names, and returns it; its fields are then read into it. The same
+// reads, in the same order, as readShape.
+template <SumShape T, class Place> void readSum(Reader& r, Place place) {
+  typename Reader::DepthGuard guard(r);
+  const std::size_t tag = platform::stream::readTag(r, constructorCount<T>);
+  detail::buildTagged<T>(r, place, tag, std::make_index_sequence<std::variant_size_v<typename T::Variant>>{});
+}
 
 // Writes one value of a sum, product or enumeration under the field policy.
 template <class Fields, class T> void putShape(BufferWriter& w, const T& value) {
@@ -196,27 +285,13 @@ template <SyntaxType T> void putList(BufferWriter& w, std::span<const T> values)
 
 namespace detail {
 
-template <class T, std::size_t... I>
-void appendAlternative(Reader& r, std::vector<T>& f, std::size_t tag, std::index_sequence<I...>) {
-  using Step = void (*)(Reader&, std::vector<T>&);
-  static constexpr Step steps[] = {[](Reader& r, std::vector<T>& f) {
-    T& v = f.emplace_back(std::in_place_index<I>);
-    readFields<DefaultFields>(r, platform::syntax::detail::constructorOf(*std::get_if<I>(&v.value)));
-  }...};
-  steps[tag](r, f);
-}
-
 // Reads one element onto the end of `f`. A sum's element is built holding the alternative its tag
 // names, rather than a default value whose alternative is then replaced.
 template <SyntaxType T> void appendElement(Reader& r, std::vector<T>& f) {
-  if constexpr (SumShape<T>) {
-    // The same reads, in the same order, as readShape.
-    typename Reader::DepthGuard guard(r);
-    const std::size_t tag = platform::stream::readTag(r, constructorCount<T>);
-    appendAlternative(r, f, tag, std::make_index_sequence<std::variant_size_v<typename T::Variant>>{});
-  } else {
+  if constexpr (SumShape<T>)
+    readSum<T>(r, [&f](auto alternative) -> T& { return f.emplace_back(alternative); });
+  else
     core::readInto(r, f.emplace_back());
-  }
 }
 
 } // namespace detail
