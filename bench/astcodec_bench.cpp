@@ -43,12 +43,6 @@ template <class Archive, Product T> void serialize(Archive& ar, T& value) {
 }
 template <class Archive, Sum T> void serialize(Archive& ar, T& value) { ar(value.value); }
 template <class Archive, class T> void serialize(Archive& ar, Box<T>& value) { ar(*value); }
-template <class Archive, class T> void save(Archive& ar, const NonEmpty<T>& value) { ar(value.items()); }
-template <class Archive, class T> void load(Archive& ar, NonEmpty<T>& value) {
-  std::vector<T> items;
-  ar(items);
-  value = NonEmpty<T>::fromVector(std::move(items));
-}
 template <class Archive> void save(Archive& ar, const Bytes& value) {
   ar(cereal::make_size_tag(static_cast<cereal::size_type>(value.size())));
   ar(cereal::binary_data(value.span().data(), value.size()));
@@ -63,6 +57,12 @@ template <class Archive> void load(Archive& ar, Bytes& value) {
 } // namespace platform::syntax
 
 namespace platform::base {
+template <class Archive, class T> void save(Archive& ar, const NonEmpty<T>& value) { ar(value.items()); }
+template <class Archive, class T> void load(Archive& ar, NonEmpty<T>& value) {
+  std::vector<T> items;
+  ar(items);
+  value = NonEmpty<T>::fromVector(std::move(items));
+}
 template <class Archive> void save(Archive& ar, const SharedString& value) { ar(value.str()); }
 template <class Archive> void load(Archive& ar, SharedString& value) {
   std::string text;
