@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "handlecodec/machine_records.h"
+#include "handlecodec/records/machine_records.h"
 #include "handlecodec/tests/test_bytes.h"
 
 namespace {

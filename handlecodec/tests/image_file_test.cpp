@@ -11,7 +11,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "handlecodec/machine_records.h"
+#include "handlecodec/records/machine_records.h"
 #include "handlecodec/tests/test_bytes.h"
 
 namespace {

@@ -1,8 +1,8 @@
-#include "handlecodec/integer_record.h"
+#include "handlecodec/records/integer_record.h"
 
-#include "handlecodec/int_form.h"
-#include "handlecodec/list_records.h"
-#include "handlecodec/machine_records.h"
+#include "handlecodec/records/int_form.h"
+#include "handlecodec/records/list_records.h"
+#include "handlecodec/records/machine_records.h"
 #include "platform/base/errors.h"
 
 namespace handlecodec {

@@ -1,7 +1,7 @@
-#include "handlecodec/calendar_records.h"
+#include "handlecodec/records/calendar_records.h"
 
-#include "handlecodec/basic_records.h"
-#include "handlecodec/integer_record.h"
+#include "handlecodec/records/basic_records.h"
+#include "handlecodec/records/integer_record.h"
 
 namespace handlecodec::detail {
 

@@ -3,7 +3,7 @@
 // own form, with nothing before, between or after them. One variadic form serves every size and
 // both std::tuple and std::pair.
 
-#include "handlecodec/basic_records.h"
+#include "handlecodec/records/basic_records.h"
 
 #include <cstddef>
 #include <tuple>

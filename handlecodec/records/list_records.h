@@ -15,11 +15,11 @@
 // Values that must be checked when built (a non-empty list, an array's range) are checked right
 // after all their bytes have been read.
 
-#include "handlecodec/array.h"
-#include "handlecodec/basic_records.h"
-#include "handlecodec/int_form.h"
 #include "handlecodec/library_errors.h"
-#include "handlecodec/tuple_records.h"
+#include "handlecodec/records/array.h"
+#include "handlecodec/records/basic_records.h"
+#include "handlecodec/records/int_form.h"
+#include "handlecodec/records/tuple_records.h"
 #include "platform/base/non_empty.h"
 #include "platform/base/reservation.h"
 

@@ -6,7 +6,7 @@
 
 #include "handlecodec/binary.h"
 #include "handlecodec/library_errors.h"
-#include "handlecodec/ratio.h"
+#include "handlecodec/records/ratio.h"
 #include "platform/compiler/strict_maybe.h"
 
 #include <optional>

@@ -1,9 +1,9 @@
-#include "handlecodec/dictionary.h"
+#include "handlecodec/records/dictionary.h"
 
-#include "handlecodec/byte_strings.h"
-#include "handlecodec/int_form.h"
 #include "handlecodec/library_errors.h"
-#include "handlecodec/machine_records.h"
+#include "handlecodec/records/byte_strings.h"
+#include "handlecodec/records/int_form.h"
+#include "handlecodec/records/machine_records.h"
 #include "platform/base/reservation.h"
 
 #include <algorithm>

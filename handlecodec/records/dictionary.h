@@ -7,9 +7,9 @@
 // caller runs it. Reading: `getDictionary` reads the table into a Dictionary, and
 // `getDictFastString` (installed as the `ud_get_fs` hook) turns an index back into its string.
 
-#include "handlecodec/array.h"
 #include "handlecodec/bin_handle.h"
-#include "handlecodec/list_records.h"
+#include "handlecodec/records/array.h"
+#include "handlecodec/records/list_records.h"
 #include "platform/compiler/fast_string.h"
 
 #include <cstdint>

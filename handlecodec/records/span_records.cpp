@@ -1,7 +1,7 @@
-#include "handlecodec/span_records.h"
+#include "handlecodec/records/span_records.h"
 
-#include "handlecodec/interned_records.h"
-#include "handlecodec/machine_records.h"
+#include "handlecodec/records/interned_records.h"
+#include "handlecodec/records/machine_records.h"
 
 #include <ostream>
 

@@ -1,7 +1,7 @@
-#include "handlecodec/byte_strings.h"
+#include "handlecodec/records/byte_strings.h"
 
-#include "handlecodec/int_form.h"
 #include "handlecodec/library_errors.h"
+#include "handlecodec/records/int_form.h"
 #include "platform/base/errors.h"
 
 #include <cstring>

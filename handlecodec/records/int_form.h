@@ -3,7 +3,7 @@
 // 64 bits in signed LEB128, read back keeping the low 32 bits.
 
 #include "handlecodec/bin_handle.h"
-#include "handlecodec/machine_records.h"
+#include "handlecodec/records/machine_records.h"
 #include "platform/base/errors.h"
 
 #include <cstddef>

@@ -9,8 +9,8 @@
 //   BinSrcSpan  0 and a BinSpan, or a non-zero byte and a reason (the buffer part is dropped)
 //   BinLocated  the span as a BinSrcSpan, then the value
 
-#include "handlecodec/basic_records.h"
 #include "handlecodec/binary.h"
+#include "handlecodec/records/basic_records.h"
 #include "platform/compiler/src_span.h"
 
 namespace handlecodec {

@@ -1,4 +1,4 @@
-#include "handlecodec/list_records.h"
+#include "handlecodec/records/list_records.h"
 
 #include <cstring>
 
