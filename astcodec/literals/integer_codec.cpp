@@ -33,18 +33,12 @@ Byte takeByte(platform::stream::Reader& r) {
   return b;
 }
 
-// The value when it lies from -2^31 to 2^31 - 1, read straight from its limbs.
+// The value when it lies from -2^31 to 2^31 - 1.
 std::optional<std::int32_t> smallValue(const Integer& v) noexcept {
-  const auto* z = v.raw();
-  if (z->_mp_size == 0) return 0;
-  if (z->_mp_size != 1 && z->_mp_size != -1) return std::nullopt;
-  const auto limb = static_cast<std::uint64_t>(z->_mp_d[0]);
-  if (z->_mp_size > 0) {
-    if (limb > 0x7FFFFFFFu) return std::nullopt;
-    return static_cast<std::int32_t>(limb);
-  }
-  if (limb > 0x80000000u) return std::nullopt;
-  return static_cast<std::int32_t>(-static_cast<std::int64_t>(limb));
+  if (!v.fitsInt64()) return std::nullopt;
+  const auto value = v.lowBits<std::int64_t>();
+  if (value < INT32_MIN || value > INT32_MAX) return std::nullopt;
+  return static_cast<std::int32_t>(value);
 }
 
 } // namespace

@@ -15,8 +15,8 @@ public:
   CanonicalQ(const Integer& numerator, const Integer& denominator) {
     if (denominator.isZero()) zeroDenominator();
     mpq_init(q_);
-    mpq_set_num(q_, numerator.raw());
-    mpq_set_den(q_, denominator.raw());
+    mpq_set_num(q_, Integer::View(numerator).get());
+    mpq_set_den(q_, Integer::View(denominator).get());
     mpq_canonicalize(q_);
   }
   CanonicalQ(const CanonicalQ&) = delete;
@@ -24,12 +24,7 @@ public:
   ~CanonicalQ() { mpq_clear(q_); }
   mpq_srcptr get() const noexcept { return q_; }
 
-  Rational toRational() const {
-    Integer n, d;
-    mpz_set(n.raw(), mpq_numref(q_));
-    mpz_set(d.raw(), mpq_denref(q_));
-    return Rational(std::move(n), std::move(d));
-  }
+  Rational toRational() const { return Rational(Integer::fromMpz(mpq_numref(q_)), Integer::fromMpz(mpq_denref(q_))); }
 
 private:
   mpq_t q_;

@@ -14,9 +14,7 @@ const bignum::Integer& picosecondsPerSecond() {
 
 DiffTime DiffTime::fromSeconds(const bignum::Rational& seconds) {
   if (seconds.hasZeroDenominator()) throw std::domain_error("zero denominator");
-  bignum::Integer picoseconds = seconds.numerator() * picosecondsPerSecond();
-  mpz_fdiv_q(picoseconds.raw(), picoseconds.raw(), seconds.denominator().raw());
-  return DiffTime(std::move(picoseconds));
+  return DiffTime(floorQuotient(seconds.numerator() * picosecondsPerSecond(), seconds.denominator()));
 }
 
 bignum::Rational DiffTime::toSeconds() const { return bignum::Rational(picoseconds_, picosecondsPerSecond()); }

@@ -6,6 +6,7 @@
 #include <limits>
 #include <sstream>
 #include <stdexcept>
+#include <vector>
 
 namespace platform::bignum {
 namespace {
@@ -147,6 +148,38 @@ TEST(IntegerTest, DecimalTextRoundTripsAndRejectsJunk) {
   std::ostringstream os;
   os << kHuge;
   EXPECT_EQ(os.str(), "-123456789012345678901234567890123456789");
+}
+
+} // namespace
+} // namespace platform::bignum
+
+namespace platform::bignum {
+namespace {
+
+// Values inside the range of int64 are held inline, larger ones in GMP; every operation that
+// crosses the edge gives the same value either way.
+TEST(IntegerFormsTest, ValuesCrossTheEdgeOfTheMachineWord) {
+  const Integer max = std::numeric_limits<std::int64_t>::max();
+  const Integer min = std::numeric_limits<std::int64_t>::min();
+  const Integer above = max + Integer(1);
+  EXPECT_FALSE(above.fitsInt64());
+  EXPECT_EQ(above.toString(), "9223372036854775808");
+  EXPECT_EQ(above - Integer(1), max);
+  EXPECT_TRUE((above - Integer(1)).fitsInt64());
+  EXPECT_EQ((min - Integer(1)).toString(), "-9223372036854775809");
+  EXPECT_EQ(min - Integer(1) + Integer(1), min);
+  EXPECT_LT(min - Integer(1), min);
+  EXPECT_GT(above, max);
+  EXPECT_EQ(Integer(std::numeric_limits<std::uint64_t>::max()).toString(), "18446744073709551615");
+  EXPECT_EQ(Integer(std::numeric_limits<std::uint64_t>::max()).lowBits<std::int64_t>(), -1);
+  EXPECT_EQ(min.magnitudeBytesLE(), (std::vector<std::uint8_t>{0, 0, 0, 0, 0, 0, 0, 0x80}));
+  EXPECT_EQ(min.bitLength(), 64u);
+  const std::vector<std::uint8_t> padded{5, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  EXPECT_EQ(Integer::fromMagnitudeBytesLE(true, padded), Integer(-5));
+  EXPECT_TRUE(Integer::fromMagnitudeBytesLE(true, padded).fitsInt64());
+  EXPECT_EQ(Integer::fromString("-9223372036854775808"), min);
+  EXPECT_EQ(floorQuotient(Integer(-7), Integer(2)), Integer(-4));
+  EXPECT_EQ(floorQuotient(above * above, above), above);
 }
 
 } // namespace
