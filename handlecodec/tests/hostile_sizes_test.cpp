@@ -113,6 +113,7 @@ TEST(HostileCounts, FailCleanlyUnderAnAddressSpaceLimit) {
       EXPECT_EQ(outcome.end, ChildOutcome::End::Threw) << reader.name << ", " << size / mib << " MiB: " << outcome;
       EXPECT_EQ(outcome.what, endOfInputError().what()) << reader.name;
       EXPECT_LT(outcome.addedBytes(), size + 16 * mib) << reader.name << ": " << outcome;
+      std::printf("%-22s %3zu MiB of input: peak %6zu KiB\n", reader.name, size / mib, outcome.addedBytes() / 1024);
     }
   }
 }
