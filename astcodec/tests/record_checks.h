@@ -30,7 +30,8 @@ template <class... Ts> struct TypeSet {
 #define ASTCODEC_COMMA_TYPE(T) , platform::syntax::T
 using LiteralTypes = TypeSet<void ASTCODEC_LITERAL_TYPES(ASTCODEC_COMMA_TYPE)>;
 using TypeTypes = TypeSet<void ASTCODEC_TYPE_TYPES(ASTCODEC_COMMA_TYPE)>;
-using TermTypes = TypeSet<void ASTCODEC_TERM_TYPES(ASTCODEC_COMMA_TYPE)>;
+using ExpressionTypes = TypeSet<void ASTCODEC_EXPRESSION_TYPES(ASTCODEC_COMMA_TYPE)>;
+using DeclarationTypes = TypeSet<void ASTCODEC_DECLARATION_TYPES(ASTCODEC_COMMA_TYPE)>;
 #undef ASTCODEC_COMMA_TYPE
 
 namespace detail {

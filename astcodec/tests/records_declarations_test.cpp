@@ -1,0 +1,23 @@
+// The records of declarations and what they hold, over generated values.
+#include "astcodec/tests/record_checks.h"
+
+namespace {
+
+using namespace astcodec;
+using namespace astcodec::tests;
+
+TEST(DeclarationRecords, RoundTripUnderEveryChunking) { everyRecordRoundTrips<DeclarationTypes>(); }
+
+TEST(DeclarationRecords, SumsRejectTagsFromTheirConstructorCount) {
+  everySumRejectsTagsFromItsConstructorCount<DeclarationTypes>();
+}
+
+TEST(DeclarationRecords, TruncationAtEveryOffsetFailsNoFurtherThanTheCut) {
+  RandomValueGenerator values = generator(99);
+  for (int i = 0; i < 3; ++i) {
+    truncationFails(binaryDec, values);
+    truncationFails(binaryInfo, values);
+  }
+}
+
+} // namespace
