@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "astcodec/core/instances.h"
+#include "astcodec/testing/random_values.h"
 #include "astcodec/testing/record_list.h"
-#include "platform/syntax/testing/random_value.h"
 #include "platform/testing/test_kit.h"
 
 namespace astcodec::tests {

@@ -208,73 +208,7 @@ public:
   const RandomOptions& options() const noexcept { return options_; }
 
   // A value of T whose depth is at most `budget` (which must be at least minimumDepth<T>()).
-  template <class T> T make(int budget) {
-    using syntax::detail::IsBox, syntax::detail::IsNonEmpty, syntax::detail::IsVector, syntax::detail::IsOptional,
-        syntax::detail::IsTuple;
-    if constexpr (Sum<T>) {
-      return makeSum<T>(budget, std::make_index_sequence<std::variant_size_v<typename T::Variant>>());
-    } else if constexpr (Product<T> && std::is_aggregate_v<T>) {
-      // Built in place, fields in declaration order (braces: left to right).
-      using Fields = syntax::detail::FieldTypes<T>;
-      return [&]<std::size_t... I>(std::index_sequence<I...>) {
-        return T{make<std::tuple_element_t<I, Fields>>(budget - 1)...};
-      }
-      (std::make_index_sequence<std::tuple_size_v<Fields>>());
-    } else if constexpr (Product<T>) {
-      T v;
-      std::apply([&](auto&... f) { ((f = make<std::remove_cvref_t<decltype(f)>>(budget - 1)), ...); }, v.fields());
-      return v;
-    } else if constexpr (Enum<T>) {
-      return static_cast<T>(source_.below(EnumInfo<T>::count));
-    } else if constexpr (IsBox<T>::value) {
-      return T(make<typename T::value_type>(budget));
-    } else if constexpr (IsVector<T>::value) {
-      using E = typename T::value_type;
-      T v;
-      if (minimumDepth<E>() <= budget) {
-        const std::size_t n = source_.below(options_.maxListLength + 1);
-        v.reserve(n);
-        for (std::size_t i = 0; i < n; ++i) v.push_back(make<E>(budget));
-      }
-      return v;
-    } else if constexpr (IsNonEmpty<T>::value) {
-      using E = typename T::value_type;
-      E head = make<E>(budget);
-      std::vector<E> tail;
-      const std::size_t n = source_.below(std::max<std::size_t>(options_.maxListLength, 1));
-      for (std::size_t i = 0; i < n; ++i) tail.push_back(make<E>(budget));
-      return T(std::move(head), std::move(tail));
-    } else if constexpr (IsOptional<T>::value) {
-      using E = typename T::value_type;
-      if (minimumDepth<E>() > budget || !source_.percent(60)) return std::nullopt;
-      return make<E>(budget);
-    } else if constexpr (IsTuple<T>::value) {
-      return [&]<std::size_t... I>(std::index_sequence<I...>) {
-        return T{make<std::tuple_element_t<I, T>>(budget)...}; // braces: left to right
-      }
-      (std::make_index_sequence<std::tuple_size_v<T>>());
-    } else if constexpr (std::is_same_v<T, bool>) {
-      return source_.below(2) == 1;
-    } else if constexpr (std::is_same_v<T, Word8>) {
-      return static_cast<Word8>(source_.below(256));
-    } else if constexpr (std::is_same_v<T, Int>) {
-      return makeInt();
-    } else if constexpr (std::is_same_v<T, Char>) {
-      return makeChar();
-    } else if constexpr (std::is_same_v<T, String>) {
-      return makeString();
-    } else if constexpr (std::is_same_v<T, SharedString>) {
-      return SharedString(makeString());
-    } else if constexpr (std::is_same_v<T, Integer>) {
-      return makeInteger();
-    } else if constexpr (std::is_same_v<T, Rational>) {
-      return makeRational();
-    } else if constexpr (std::is_same_v<T, Bytes>) {
-      return makeBytes();
-    } else {
-      return RandomLeaf<T>::make(*this);
-    }
-  }
+  template <class T> T make(int budget);
 
   bool typical() const noexcept { return options_.profile == RandomProfile::typical; }
 
@@ -425,6 +359,76 @@ template <> struct RandomLeaf<platform::stream::TypeRep> {
     return rep;
   }
 };
+
+// Defined out of the class, so that an `extern template` declaration of make<T> keeps a
+// translation unit from compiling it again even where it would be inlined.
+template <class T> T RandomValueGenerator::make(int budget) {
+  using syntax::detail::IsBox, syntax::detail::IsNonEmpty, syntax::detail::IsVector, syntax::detail::IsOptional,
+      syntax::detail::IsTuple;
+  if constexpr (Sum<T>) {
+    return makeSum<T>(budget, std::make_index_sequence<std::variant_size_v<typename T::Variant>>());
+  } else if constexpr (Product<T> && std::is_aggregate_v<T>) {
+    // Built in place, fields in declaration order (braces: left to right).
+    using Fields = syntax::detail::FieldTypes<T>;
+    return [&]<std::size_t... I>(std::index_sequence<I...>) {
+      return T{make<std::tuple_element_t<I, Fields>>(budget - 1)...};
+    }
+    (std::make_index_sequence<std::tuple_size_v<Fields>>());
+  } else if constexpr (Product<T>) {
+    T v;
+    std::apply([&](auto&... f) { ((f = make<std::remove_cvref_t<decltype(f)>>(budget - 1)), ...); }, v.fields());
+    return v;
+  } else if constexpr (Enum<T>) {
+    return static_cast<T>(source_.below(EnumInfo<T>::count));
+  } else if constexpr (IsBox<T>::value) {
+    return T(make<typename T::value_type>(budget));
+  } else if constexpr (IsVector<T>::value) {
+    using E = typename T::value_type;
+    T v;
+    if (minimumDepth<E>() <= budget) {
+      const std::size_t n = source_.below(options_.maxListLength + 1);
+      v.reserve(n);
+      for (std::size_t i = 0; i < n; ++i) v.push_back(make<E>(budget));
+    }
+    return v;
+  } else if constexpr (IsNonEmpty<T>::value) {
+    using E = typename T::value_type;
+    E head = make<E>(budget);
+    std::vector<E> tail;
+    const std::size_t n = source_.below(std::max<std::size_t>(options_.maxListLength, 1));
+    for (std::size_t i = 0; i < n; ++i) tail.push_back(make<E>(budget));
+    return T(std::move(head), std::move(tail));
+  } else if constexpr (IsOptional<T>::value) {
+    using E = typename T::value_type;
+    if (minimumDepth<E>() > budget || !source_.percent(60)) return std::nullopt;
+    return make<E>(budget);
+  } else if constexpr (IsTuple<T>::value) {
+    return [&]<std::size_t... I>(std::index_sequence<I...>) {
+      return T{make<std::tuple_element_t<I, T>>(budget)...}; // braces: left to right
+    }
+    (std::make_index_sequence<std::tuple_size_v<T>>());
+  } else if constexpr (std::is_same_v<T, bool>) {
+    return source_.below(2) == 1;
+  } else if constexpr (std::is_same_v<T, Word8>) {
+    return static_cast<Word8>(source_.below(256));
+  } else if constexpr (std::is_same_v<T, Int>) {
+    return makeInt();
+  } else if constexpr (std::is_same_v<T, Char>) {
+    return makeChar();
+  } else if constexpr (std::is_same_v<T, String>) {
+    return makeString();
+  } else if constexpr (std::is_same_v<T, SharedString>) {
+    return SharedString(makeString());
+  } else if constexpr (std::is_same_v<T, Integer>) {
+    return makeInteger();
+  } else if constexpr (std::is_same_v<T, Rational>) {
+    return makeRational();
+  } else if constexpr (std::is_same_v<T, Bytes>) {
+    return makeBytes();
+  } else {
+    return RandomLeaf<T>::make(*this);
+  }
+}
 
 // One value of T from a fresh generator.
 template <class T> T randomValue(std::uint64_t seed, int maxDepth, RandomOptions options = {}) {
