@@ -2,6 +2,7 @@
 // big-endian, then each element exactly as its type's put writes it; the count asks for 8 free bytes where it stands.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,29 +17,42 @@ using namespace astcodec;
 using platform::bytes::Byte;
 using platform::testing::flat;
 
+// The builders of one type's list form and a read of the two-value list, for the checks below.
+struct ListForm {
+  platform::bytes::Builder empty, first, second, both;
+  std::function<bool(platform::stream::Reader&)> readsBack;
+};
+
 // The list of two different values, checked against the count and the elements as each put writes them alone; read
 // back through the framework's list reader; written into buffers that leave 7 and 8 bytes for the count.
-template <class T> void checkListForm(const char* type, const Binary<T>& record, const T& a, const T& b) {
+void checkListForm(const char* type, const ListForm& form) {
   SCOPED_TRACE(type);
-  EXPECT_EQ(hex(platform::bytes::toLazyByteString(record.putList({}))), hexOf(c0));
+  EXPECT_EQ(hex(platform::bytes::toLazyByteString(form.empty)), hexOf(c0));
   std::vector<Byte> expected = bytesOf(c2);
-  for (const T* v : {&a, &b}) {
-    const auto one = flat(platform::bytes::toLazyByteString(record.put(*v)));
-    expected.insert(expected.end(), one.begin(), one.end());
+  for (const auto* one : {&form.first, &form.second}) {
+    const auto bytes = flat(platform::bytes::toLazyByteString(*one));
+    expected.insert(expected.end(), bytes.begin(), bytes.end());
   }
-  const std::vector<T> list{a, b};
-  EXPECT_EQ(hex(platform::bytes::toLazyByteString(record.putList(list))), hex(expected));
+  EXPECT_EQ(hex(platform::bytes::toLazyByteString(form.both)), hex(expected));
   platform::stream::Reader reader(platform::testing::whole(expected));
-  EXPECT_TRUE(platform::stream::Codec<std::vector<T>>::read(reader) == list);
+  EXPECT_TRUE(form.readsBack(reader));
   EXPECT_EQ(reader.offset(), static_cast<std::int64_t>(expected.size()));
 
-  const auto seven = runScheduled({7, 4096}, record.putList(list));
+  const auto seven = runScheduled({7, 4096}, form.both);
   ASSERT_FALSE(seven.requests.empty());
   EXPECT_EQ(seven.requests.front(), (BufferRequest{8, 0}));
   EXPECT_EQ(hex(seven.bytes), hex(expected));
-  const auto eight = runScheduled({8, 4096}, record.putList(list));
+  const auto eight = runScheduled({8, 4096}, form.both);
   for (const BufferRequest& request : eight.requests) EXPECT_GE(request.position, 8u);
   EXPECT_EQ(hex(eight.bytes), hex(expected));
+}
+
+template <class T> void checkListForm(const char* type, const Binary<T>& record, const T& a, const T& b) {
+  const std::vector<T> list{a, b};
+  checkListForm(type, ListForm{record.putList({}), record.put(a), record.put(b), record.putList(list),
+                               [&list](platform::stream::Reader& reader) {
+                                 return platform::stream::Codec<std::vector<T>>::read(reader) == list;
+                               }});
 }
 
 Module module() { return Module{PkgName{"p"}, ModName{"M"}}; }

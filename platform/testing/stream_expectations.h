@@ -3,8 +3,10 @@
 // buffers, and decodes (or fails) the same however its input is broken.
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -12,6 +14,7 @@
 #include "platform/bytes/bytes.h"
 #include "platform/stream/stream.h"
 #include "platform/testing/test_kit.h"
+#include "platform/testing/wire_vectors.h"
 
 namespace platform::testing {
 
@@ -31,31 +34,23 @@ template <class T> std::vector<Byte> encodeWhole(const T& value) {
   return flat(platform::bytes::toLazyByteString(platform::stream::binaryOf<T>().put(value)));
 }
 
+namespace detail {
+void expectDecodes(const std::vector<Byte>& bytes, const RecordRead& read);
+void expectFails(const std::vector<Byte>& bytes, std::int64_t offset, std::string_view message, const RecordRead& read);
+} // namespace detail
+
 // Decoding `bytes` followed by a trailing byte gives `expected`, the offset of the value's end and
 // the trailing byte as remaining input, however the input is broken.
 template <class T> void expectDecodes(const std::vector<Byte>& bytes, const T& expected) {
-  const std::vector<Byte> input = concat(bytes, {0xEE});
-  for (const auto& [how, lazy] : everySplit(input)) {
-    auto result = platform::stream::runGetOrFail(platform::stream::binaryOf<T>(), lazy);
-    ASSERT_EQ(result.index(), 1u) << how << ": " << std::get<0>(result).message;
-    const auto& done = std::get<1>(result);
-    EXPECT_TRUE(done.value == expected) << how;
-    EXPECT_EQ(done.offset, static_cast<std::int64_t>(bytes.size())) << how;
-    EXPECT_EQ(flat(done.remaining), std::vector<Byte>{0xEE}) << how;
-  }
+  const platform::stream::Binary<T> record = platform::stream::binaryOf<T>();
+  detail::expectDecodes(bytes, RecordRead(record, &expected));
 }
 
 // Decoding `bytes` fails with `message` at `offset`, with the input from there on as remaining
 // input, however the input is broken.
 template <class T> void expectFails(const std::vector<Byte>& bytes, std::int64_t offset, std::string_view message) {
-  for (const auto& [how, lazy] : everySplit(bytes)) {
-    auto result = platform::stream::runGetOrFail(platform::stream::binaryOf<T>(), lazy);
-    ASSERT_EQ(result.index(), 0u) << how;
-    const auto& failure = std::get<0>(result);
-    EXPECT_EQ(failure.message, message) << how;
-    EXPECT_EQ(failure.offset, offset) << how;
-    EXPECT_EQ(flat(failure.remaining), std::vector<Byte>(bytes.begin() + offset, bytes.end())) << how;
-  }
+  const platform::stream::Binary<T> record = platform::stream::binaryOf<T>();
+  detail::expectFails(bytes, offset, message, RecordRead(record, static_cast<const T*>(nullptr)));
 }
 
 // The value writes exactly `bytes` (whatever the buffers) and reads back from them.

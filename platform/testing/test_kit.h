@@ -2,9 +2,9 @@
 // The test kit shared by tests, fuzz targets and benchmarks: hexadecimal byte text, inputs split into chunks, and runs
 // of writers under drivers that record every buffer request.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -20,79 +20,33 @@ using platform::bytes::Byte;
 using platform::bytes::LazyByteString;
 
 // "00 ff 1A" -> {0x00, 0xff, 0x1a}; spaces are optional.
-inline std::vector<Byte> bytesOf(std::string_view hex) {
-  std::vector<Byte> out;
-  std::string digits;
-  for (char c : hex)
-    if (c != ' ') digits.push_back(c);
-  for (std::size_t i = 0; i + 1 < digits.size(); i += 2)
-    out.push_back(static_cast<Byte>(std::stoul(digits.substr(i, 2), nullptr, 16)));
-  return out;
-}
+std::vector<Byte> bytesOf(std::string_view hex);
 
-inline std::vector<Byte> flat(const LazyByteString& bytes) {
-  const auto strict = bytes.toStrict();
-  return {strict.begin(), strict.end()};
-}
+std::vector<Byte> flat(const LazyByteString& bytes);
 
-inline std::string hex(const std::vector<Byte>& bytes) { return platform::bytes::toHex(bytes); }
-inline std::string hex(const LazyByteString& bytes) { return hex(flat(bytes)); }
+std::string hex(const std::vector<Byte>& bytes);
+std::string hex(const LazyByteString& bytes);
 
 // The input as the given chunks (empty chunks are dropped by the lazy byte string).
-inline LazyByteString chunked(const std::vector<std::vector<Byte>>& chunks) {
-  LazyByteString out;
-  for (const auto& c : chunks) out.append(platform::bytes::ByteString(c));
-  return out;
-}
+LazyByteString chunked(const std::vector<std::vector<Byte>>& chunks);
 
-inline LazyByteString whole(const std::vector<Byte>& bytes) { return chunked({bytes}); }
+LazyByteString whole(const std::vector<Byte>& bytes);
 
 // The bytes as chunks cut at the given offsets (ascending).
-inline LazyByteString chunked(const std::vector<Byte>& bytes, const std::vector<std::size_t>& cuts) {
-  std::vector<platform::bytes::ByteString> chunks;
-  std::size_t from = 0;
-  for (std::size_t cut : cuts) {
-    chunks.emplace_back(std::span<const Byte>(bytes.data() + from, cut - from));
-    from = cut;
-  }
-  chunks.emplace_back(std::span<const Byte>(bytes.data() + from, bytes.size() - from));
-  return LazyByteString(std::move(chunks));
-}
+LazyByteString chunked(const std::vector<Byte>& bytes, const std::vector<std::size_t>& cuts);
 
 // Every way to break `bytes`, named: one chunk, two chunks at every position, one byte per chunk.
-inline std::vector<std::pair<std::string, LazyByteString>> everySplit(const std::vector<Byte>& bytes) {
-  std::vector<std::pair<std::string, LazyByteString>> out;
-  out.emplace_back("whole", chunked(bytes, {}));
-  for (std::size_t cut = 1; cut < bytes.size(); ++cut)
-    out.emplace_back("cut at " + std::to_string(cut), chunked(bytes, {cut}));
-  std::vector<std::size_t> each;
-  for (std::size_t cut = 1; cut < bytes.size(); ++cut) each.push_back(cut);
-  out.emplace_back("one byte per chunk", chunked(bytes, each));
-  return out;
-}
+std::vector<std::pair<std::string, LazyByteString>> everySplit(const std::vector<Byte>& bytes);
 
 // The same splits, unnamed.
-inline std::vector<LazyByteString> splits(const std::vector<Byte>& bytes) {
-  std::vector<LazyByteString> out;
-  for (auto& [how, input] : everySplit(bytes)) out.push_back(std::move(input));
-  return out;
-}
+std::vector<LazyByteString> splits(const std::vector<Byte>& bytes);
 
-inline std::vector<Byte> concat(std::vector<Byte> a, const std::vector<Byte>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
+std::vector<Byte> concat(std::vector<Byte> a, const std::vector<Byte>& b);
 
 // The 8-byte big-endian form of a count, for building inputs.
-inline std::vector<Byte> count8(std::int64_t n) {
-  std::vector<Byte> out(8);
-  for (int i = 0; i < 8; ++i) out[i] = static_cast<Byte>(static_cast<std::uint64_t>(n) >> (56 - 8 * i));
-  return out;
-}
+std::vector<Byte> count8(std::int64_t n);
 
 // Runs `write` into one large buffer and returns the bytes.
-inline std::vector<Byte> written(const std::function<void(BufferWriter&)>& write) {
-  return flat(platform::bytes::runScheduled({1 << 20}, write).bytes);
-}
+std::vector<Byte> written(const std::function<void(BufferWriter&)>& write);
 
 } // namespace platform::testing
