@@ -60,6 +60,15 @@ function(binkit_library)
     PATTERN "tests" EXCLUDE)
 endfunction()
 
+# Under the sanitizers, test code (test programs, their helper libraries, the fuzz replays) is compiled without
+# optimisation: it is mostly long straight-line construction of values, which the optimiser takes most of the build to
+# compile and which runs in seconds anyway. The libraries under test keep the build type's optimisation.
+function(binkit_test_code_options target)
+  if(BINKIT_SANITIZE)
+    target_compile_options(${target} PRIVATE -O0)
+  endif()
+endfunction()
+
 # binkit_test(NAME <exe> SOURCES ... DEPS ...): one GoogleTest program, registered with CTest.
 function(binkit_test)
   if(NOT BINKIT_TESTS)
@@ -68,6 +77,7 @@ function(binkit_test)
   cmake_parse_arguments(ARG "" "NAME" "SOURCES;DEPS" ${ARGN})
   add_executable(${ARG_NAME} ${ARG_SOURCES})
   binkit_compile_options(${ARG_NAME} PRIVATE)
+  binkit_test_code_options(${ARG_NAME})
   foreach(dep IN LISTS ARG_DEPS)
     target_link_libraries(${ARG_NAME} PRIVATE binkit::${dep})
   endforeach()
