@@ -69,6 +69,61 @@ function(binkit_test_code_options target)
   endif()
 endfunction()
 
+# Precompiled headers of the test programs. Each kind is compiled once per build directory, by an
+# object library of its own, and reused by every test program of that kind; a test program takes
+# the first kind whose library it links (see binkit_test), `gtest` otherwise. The headers are the
+# ones that most of those programs parse, and only stable ones: a change to one of them recompiles
+# every program of the kind. Test files still include what they use, so a build with BINKIT_PCH
+# OFF compiles the same sources.
+set(BINKIT_PCH_KINDS syntax gtest)
+set(BINKIT_PCH_LIBS_syntax astcodec platform_syntax)
+set(BINKIT_PCH_HEADERS_syntax <gtest/gtest.h> <astcodec/astcodec.h> <platform/testing/wire_vectors.h>)
+set(BINKIT_PCH_HEADERS_gtest <gtest/gtest.h>)
+
+# The compile settings that a test program has and its precompiled header must share: the same
+# warnings, optimisation, language level and include root (GoogleTest's headers come from the
+# system). GCC skips a precompiled header made with other settings and parses the headers again,
+# saying so only under -Winvalid-pch: that is made an error, so a skipped one fails the build
+# (Clang always refuses one).
+function(binkit_test_compile_settings target)
+  binkit_compile_options(${target} PRIVATE)
+  binkit_test_code_options(${target})
+  target_compile_features(${target} PRIVATE cxx_std_20)
+  target_include_directories(${target} PRIVATE ${BINKIT_ROOT})
+  if(BINKIT_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Werror=invalid-pch)
+  endif()
+endfunction()
+
+# Declares the object library that compiles each precompiled header; call once, before the folders
+# that add tests.
+function(binkit_test_precompiled_headers)
+  if(NOT BINKIT_TESTS OR NOT BINKIT_PCH)
+    return()
+  endif()
+  set(anchor ${CMAKE_BINARY_DIR}/binkit_pch_anchor.cpp)
+  file(CONFIGURE OUTPUT ${anchor} CONTENT "// The one source of the libraries that compile the precompiled headers.\n")
+  foreach(kind IN LISTS BINKIT_PCH_KINDS)
+    add_library(binkit_pch_${kind} OBJECT ${anchor})
+    binkit_test_compile_settings(binkit_pch_${kind})
+    target_link_libraries(binkit_pch_${kind} PRIVATE GTest::gtest)
+    target_precompile_headers(binkit_pch_${kind} PRIVATE ${BINKIT_PCH_HEADERS_${kind}})
+  endforeach()
+endfunction()
+
+# The kind of precompiled header for a test program that links the libraries <deps>.
+function(binkit_test_pch_kind out deps)
+  foreach(kind IN LISTS BINKIT_PCH_KINDS)
+    foreach(lib IN LISTS BINKIT_PCH_LIBS_${kind})
+      if(lib IN_LIST deps)
+        set(${out} ${kind} PARENT_SCOPE)
+        return()
+      endif()
+    endforeach()
+  endforeach()
+  set(${out} gtest PARENT_SCOPE)
+endfunction()
+
 # binkit_test(NAME <exe> SOURCES ... DEPS ...): one GoogleTest program, registered with CTest.
 function(binkit_test)
   if(NOT BINKIT_TESTS)
@@ -76,12 +131,15 @@ function(binkit_test)
   endif()
   cmake_parse_arguments(ARG "" "NAME" "SOURCES;DEPS" ${ARGN})
   add_executable(${ARG_NAME} ${ARG_SOURCES})
-  binkit_compile_options(${ARG_NAME} PRIVATE)
-  binkit_test_code_options(${ARG_NAME})
+  binkit_test_compile_settings(${ARG_NAME})
   foreach(dep IN LISTS ARG_DEPS)
     target_link_libraries(${ARG_NAME} PRIVATE binkit::${dep})
   endforeach()
   target_link_libraries(${ARG_NAME} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock)
+  if(BINKIT_PCH)
+    binkit_test_pch_kind(kind "${ARG_DEPS}")
+    target_precompile_headers(${ARG_NAME} REUSE_FROM binkit_pch_${kind})
+  endif()
   add_test(NAME ${ARG_NAME} COMMAND ${ARG_NAME})
 endfunction()
 
