@@ -2,4 +2,4 @@
 #include "astcodec/core/instances.h"
 #include "astcodec/core/engine.h"
 
-ASTCODEC_LITERAL_TYPES(ASTCODEC_COMPILE_INSTANCES)
+BINKIT_SYNTAX_LITERAL_TYPES(ASTCODEC_COMPILE_INSTANCES)

@@ -2,4 +2,4 @@
 #include "astcodec/core/engine.h"
 #include "astcodec/core/instances.h"
 
-ASTCODEC_DECLARATION_TYPES(ASTCODEC_COMPILE_INSTANCES)
+BINKIT_SYNTAX_DECLARATION_TYPES(ASTCODEC_COMPILE_INSTANCES)

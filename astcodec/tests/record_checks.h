@@ -11,8 +11,9 @@
 #include <vector>
 
 #include "astcodec/core/instances.h"
-#include "astcodec/testing/random_values.h"
 #include "astcodec/testing/record_list.h"
+#include "platform/syntax/families.h"
+#include "platform/syntax/testing/random_value_instances.h"
 #include "platform/testing/test_kit.h"
 
 namespace astcodec::tests {
@@ -23,15 +24,15 @@ using platform::syntax::testing::minimumDepth;
 using platform::syntax::testing::RandomOptions;
 using platform::syntax::testing::RandomValueGenerator;
 
-// The types of one family (astcodec/core/instances.h).
+// The types of one family (platform/syntax/families.h).
 template <class... Ts> struct TypeSet {
   template <class T> static constexpr bool contains = (std::is_same_v<T, Ts> || ...);
 };
 #define ASTCODEC_COMMA_TYPE(T) , platform::syntax::T
-using LiteralTypes = TypeSet<void ASTCODEC_LITERAL_TYPES(ASTCODEC_COMMA_TYPE)>;
-using TypeTypes = TypeSet<void ASTCODEC_TYPE_TYPES(ASTCODEC_COMMA_TYPE)>;
-using ExpressionTypes = TypeSet<void ASTCODEC_EXPRESSION_TYPES(ASTCODEC_COMMA_TYPE)>;
-using DeclarationTypes = TypeSet<void ASTCODEC_DECLARATION_TYPES(ASTCODEC_COMMA_TYPE)>;
+using LiteralTypes = TypeSet<void BINKIT_SYNTAX_LITERAL_TYPES(ASTCODEC_COMMA_TYPE)>;
+using TypeTypes = TypeSet<void BINKIT_SYNTAX_TYPE_TYPES(ASTCODEC_COMMA_TYPE)>;
+using ExpressionTypes = TypeSet<void BINKIT_SYNTAX_EXPRESSION_TYPES(ASTCODEC_COMMA_TYPE)>;
+using DeclarationTypes = TypeSet<void BINKIT_SYNTAX_DECLARATION_TYPES(ASTCODEC_COMMA_TYPE)>;
 #undef ASTCODEC_COMMA_TYPE
 
 namespace detail {

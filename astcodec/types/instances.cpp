@@ -3,4 +3,4 @@
 #include "astcodec/core/instances.h"
 #include "astcodec/core/engine.h"
 
-ASTCODEC_TYPE_TYPES(ASTCODEC_COMPILE_INSTANCES)
+BINKIT_SYNTAX_TYPE_TYPES(ASTCODEC_COMPILE_INSTANCES)

@@ -97,24 +97,10 @@ private:
     std::size_t dependsOn; // lowest position on the stack this result relied on, or kClean
   };
   static Probe worst(Probe a, Probe b) { return {std::max(a.depth, b.depth), std::min(a.dependsOn, b.dependsOn)}; }
+  static Probe shallower(Probe a, Probe b) { return {std::min(a.depth, b.depth), std::min(a.dependsOn, b.dependsOn)}; }
 
-  template <class T> Probe probe() {
-    using syntax::detail::IsBox, syntax::detail::IsNonEmpty, syntax::detail::IsVector, syntax::detail::IsOptional,
-        syntax::detail::IsTuple;
-    if constexpr (Sum<T> || Product<T>) {
-      return probeNamed<T>();
-    } else if constexpr (Enum<T>) {
-      return {1, kClean};
-    } else if constexpr (IsBox<T>::value || IsNonEmpty<T>::value) {
-      return probe<typename T::value_type>();
-    } else if constexpr (IsVector<T>::value || IsOptional<T>::value) {
-      return {0, kClean};
-    } else if constexpr (IsTuple<T>::value) {
-      return probeAll<T>();
-    } else {
-      return {0, kClean};
-    }
-  }
+  // The probe of one type; defined out of the class, where it would be inline (see minimumDepth below).
+  template <class T> Probe probe();
 
   template <class Tuple> Probe probeAll() {
     return probeEach<Tuple>(std::make_index_sequence<std::tuple_size_v<Tuple>>());
@@ -131,18 +117,11 @@ private:
     ((best = shallower(best, probe<std::variant_alternative_t<I, Variant>>())), ...);
     return best;
   }
-  static Probe shallower(Probe a, Probe b) { return {std::min(a.depth, b.depth), std::min(a.dependsOn, b.dependsOn)}; }
 
   template <class T> Probe probeNamed() {
     const std::type_index key(typeid(T));
-    for (const auto& [type, depth] : done_) {
-      if (type == key) return {depth, kClean};
-    }
-    for (std::size_t i = 0; i < stack_.size(); ++i) {
-      if (stack_[i] == key) return {kUnbounded, i};
-    }
-    const std::size_t position = stack_.size();
-    stack_.push_back(key);
+    if (const std::optional<Probe> known = lookUp(key)) return *known;
+    const std::size_t position = enter(key);
     Probe r{};
     if constexpr (Sum<T>) {
       r = probeShallowest<typename T::Variant>(std::make_index_sequence<std::variant_size_v<typename T::Variant>>());
@@ -150,6 +129,24 @@ private:
       r = probeAll<syntax::detail::FieldTypes<T>>();
       r.depth = std::min(kUnbounded, r.depth + 1);
     }
+    return leave(key, position, r);
+  }
+
+  // The bookkeeping of probeNamed: the same for every type, so kept out of its instances.
+  std::optional<Probe> lookUp(std::type_index key) const {
+    for (const auto& [type, depth] : done_) {
+      if (type == key) return Probe{depth, kClean};
+    }
+    for (std::size_t i = 0; i < stack_.size(); ++i) {
+      if (stack_[i] == key) return Probe{kUnbounded, i};
+    }
+    return std::nullopt;
+  }
+  std::size_t enter(std::type_index key) {
+    stack_.push_back(key);
+    return stack_.size() - 1;
+  }
+  Probe leave(std::type_index key, std::size_t position, Probe r) {
     stack_.pop_back();
     // A result that relied on an enclosing type still under computation may be too large; only
     // results that did not are final.
@@ -164,7 +161,29 @@ private:
   std::vector<std::type_index> stack_;
 };
 
+template <class T> MinimumDepth::Probe MinimumDepth::probe() {
+  using syntax::detail::IsBox, syntax::detail::IsNonEmpty, syntax::detail::IsVector, syntax::detail::IsOptional,
+      syntax::detail::IsTuple;
+  if constexpr (Sum<T> || Product<T>) {
+    return probeNamed<T>();
+  } else if constexpr (Enum<T>) {
+    return {1, kClean};
+  } else if constexpr (IsBox<T>::value || IsNonEmpty<T>::value) {
+    return probe<typename T::value_type>();
+  } else if constexpr (IsVector<T>::value || IsOptional<T>::value) {
+    return {0, kClean};
+  } else if constexpr (IsTuple<T>::value) {
+    return probeAll<T>();
+  } else {
+    return {0, kClean};
+  }
+}
+
 } // namespace detail
+
+// minimumDepth, valueDepth, RandomValueGenerator::make and MinimumDepth::probe are not inline:
+// an `extern template` declaration of them (random_value_instances.h) keeps a translation unit
+// from compiling them again, even where the optimiser would inline them.
 
 // The least depth a value of T can have (a constant, computed once per type).
 template <class T> int minimumDepth() {
@@ -360,8 +379,7 @@ template <> struct RandomLeaf<platform::stream::TypeRep> {
   }
 };
 
-// Defined out of the class, so that an `extern template` declaration of make<T> keeps a
-// translation unit from compiling it again even where it would be inlined.
+// Defined out of the class, where it would be inline (see minimumDepth above).
 template <class T> T RandomValueGenerator::make(int budget) {
   using syntax::detail::IsBox, syntax::detail::IsNonEmpty, syntax::detail::IsVector, syntax::detail::IsOptional,
       syntax::detail::IsTuple;

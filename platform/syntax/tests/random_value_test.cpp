@@ -1,4 +1,4 @@
-#include "platform/syntax/testing/random_value.h"
+#include "platform/syntax/testing/random_value_instances.h"
 
 #include <gtest/gtest.h>
 
