@@ -29,9 +29,12 @@ done
 [[ -n "$build_dir" && -f "$build_dir/.ninja_log" ]] || usage
 
 # The log appends every build; a step rebuilt later appears again. Keep the last record of each
-# object file (columns: start ms, end ms, mtime, output, hash).
-slowest=$(awk -F'\t' 'NR > 1 && $4 ~ /\.o$/ { time[$4] = ($2 - $1) / 1000 }
-                      END { for (o in time) printf "%.1f\t%s\n", time[o], o }' "$build_dir/.ninja_log" |
+# object file (columns: start ms, end ms, mtime, output, hash), and only the object files the build
+# still has: a source since removed leaves its records behind.
+current=$(ninja -C "$build_dir" -t targets all | sed -n 's/^\(.*\.o\): .*/\1/p')
+slowest=$(awk -F'\t' 'FILENAME == "-" { current[$0] = 1; next }
+                      FNR > 1 && $4 ~ /\.o$/ && ($4 in current) { time[$4] = ($2 - $1) / 1000 }
+                      END { for (o in time) printf "%.1f\t%s\n", time[o], o }' - "$build_dir/.ninja_log" <<<"$current" |
   sort -t$'\t' -k1,1 -rn | head -n "$count")
 
 if [[ "$memory" -eq 0 ]]; then
