@@ -130,7 +130,19 @@ using AlternativeOf = std::conditional_t<(std::is_same_v<Alt, Ts> || ...), Alt, 
 template <class Alt, class Variant> struct AlternativeIn;
 template <class Alt, class... Ts> struct AlternativeIn<Alt, std::variant<Ts...>> {
   using type = AlternativeOf<Alt, Ts...>;
+  // Its index in the sum's variant.
+  static constexpr std::size_t index = [] {
+    constexpr bool matches[] = {std::is_same_v<type, Ts>...};
+    std::size_t i = 0;
+    while (!matches[i]) ++i;
+    return i;
+  }();
 };
+
+// The tag of the sums' construction from a constructor, which the library compiles once per sum
+// (BINKIT_SUM_OUT_OF_LINE): constructing the variant in place where the sum is built would
+// compile the variant's destructor, and every constructor's, into each user of the sum.
+struct FromConstructor {};
 
 constexpr std::size_t countNames(std::string_view list) {
   std::size_t n = 1;
@@ -167,6 +179,7 @@ template <std::size_t N> constexpr std::array<std::string_view, N> splitNames(st
 #define BINKIT_SUM(Type, ...)                                                                                          \
   BINKIT_SUM_TEARDOWN_SCOPE(Type)                                                                                      \
   BINKIT_SUM_MEMBERS(Type, __VA_ARGS__)                                                                                \
+  BINKIT_SUM_FROM_CONSTRUCTOR(Type)                                                                                    \
   BINKIT_SUM_DECLARE_OUT_OF_LINE(Type)                                                                                 \
   Type() = default;
 
@@ -175,12 +188,14 @@ template <std::size_t N> constexpr std::array<std::string_view, N> splitNames(st
 #define BINKIT_SUM_DEFAULT(Type, DefaultIndex, ...)                                                                    \
   BINKIT_SUM_TEARDOWN_SCOPE(Type)                                                                                      \
   BINKIT_SUM_MEMBERS(Type, __VA_ARGS__)                                                                                \
+  BINKIT_SUM_FROM_CONSTRUCTOR(Type)                                                                                    \
   BINKIT_SUM_DECLARE_OUT_OF_LINE(Type)                                                                                 \
   Type() : value(std::in_place_index<DefaultIndex>) {}
 
 // As BINKIT_SUM with everything inline, for sum templates.
 #define BINKIT_SUM_INLINE(Type, ...)                                                                                   \
   BINKIT_SUM_MEMBERS(Type, __VA_ARGS__)                                                                                \
+  BINKIT_SUM_FROM_CONSTRUCTOR_INLINE(Type)                                                                             \
   Type() = default;                                                                                                    \
   friend bool operator==(const Type& a, const Type& b) { return ::platform::syntax::detail::sumEquals(a, b); }         \
   friend std::ostream& operator<<(std::ostream& os, const Type& v) {                                                   \
@@ -194,12 +209,26 @@ template <std::size_t N> constexpr std::array<std::string_view, N> splitNames(st
   using Variant = std::variant<__VA_ARGS__>;                                                                           \
   static constexpr std::string_view name = #Type;                                                                      \
   Variant value;                                                                                                       \
+  /* Holding a default constructor I, built in place (for readers). */                                                 \
+  template <std::size_t I> explicit Type(std::in_place_index_t<I> at) : value(at) {}
+
+// Implicit construction from any constructor, in place.
+#define BINKIT_SUM_FROM_CONSTRUCTOR_INLINE(Type)                                                                       \
   template <class Alt>                                                                                                 \
   requires ::platform::syntax::detail::IsAlternative<Alt, Variant>::value Type(Alt alt)                                \
       : value(std::in_place_type<typename ::platform::syntax::detail::AlternativeIn<Alt, Variant>::type>,              \
-              std::move(alt)) {} /* NOLINT: implicit */                                                                \
-  /* Holding a default constructor I, built in place (for readers). */                                                 \
-  template <std::size_t I> explicit Type(std::in_place_index_t<I> at) : value(at) {}
+              std::move(alt)) {} /* NOLINT: implicit */
+
+// Implicit construction from any constructor, through the one constructor the library compiles:
+// it moves `alt` into the alternative `index`, boxing it when the sum holds that constructor boxed.
+#define BINKIT_SUM_FROM_CONSTRUCTOR(Type)                                                                              \
+  template <class Alt>                                                                                                 \
+  requires ::platform::syntax::detail::IsAlternative<Alt, Variant>::value Type(Alt alt)                                \
+      : Type(::platform::syntax::detail::FromConstructor{},                                                            \
+             ::platform::syntax::detail::AlternativeIn<Alt, Variant>::index, &alt,                                     \
+             !std::is_same_v<Alt, typename ::platform::syntax::detail::AlternativeIn<Alt, Variant>::type>) {           \
+  } /* NOLINT: implicit */                                                                                             \
+  Type(::platform::syntax::detail::FromConstructor, std::size_t index, void* alt, bool boxing);
 
 #define BINKIT_SUM_DECLARE_OUT_OF_LINE(Type)                                                                           \
   Type(const Type&);                                                                                                   \

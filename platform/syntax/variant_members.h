@@ -31,6 +31,25 @@ template <class V, std::size_t... I> V moveVariant(V& v, std::index_sequence<I..
   return table[v.index()](v);
 }
 
+// The sum's variant holding alternative `index`, moved from `alt`: the alternative itself or, when
+// `boxing`, the constructor that the alternative boxes.
+template <class V, std::size_t... I>
+V fromConstructor(std::size_t index, void* alt, bool boxing, std::index_sequence<I...>) {
+  using Entry = V (*)(void*);
+  static constexpr Entry held[] = {[](void* c) -> V {
+    return V(std::in_place_index<I>, std::move(*static_cast<std::variant_alternative_t<I, V>*>(c)));
+  }...};
+  static constexpr Entry boxed[] = {[](void* c) -> V {
+    using Constructor = typename Unboxed<std::variant_alternative_t<I, V>>::type;
+    return V(std::in_place_index<I>, std::move(*static_cast<Constructor*>(c)));
+  }...};
+  return (boxing ? boxed : held)[index](alt);
+}
+
+template <class V> V fromConstructor(std::size_t index, void* alt, bool boxing) {
+  return fromConstructor<V>(index, alt, boxing, std::make_index_sequence<std::variant_size_v<V>>());
+}
+
 template <class V> V copyVariant(const V& v) {
   return copyVariant(v, std::make_index_sequence<std::variant_size_v<V>>());
 }
@@ -50,6 +69,8 @@ template <class V> void moveAssignVariant(V& target, V& source) noexcept {
 
 // At namespace scope in a library source: the out-of-line members of a sum.
 #define BINKIT_SUM_OUT_OF_LINE(Type)                                                                                   \
+  Type::Type(::platform::syntax::detail::FromConstructor, std::size_t index, void* alt, bool boxing)                   \
+      : value(::platform::syntax::detail::fromConstructor<Variant>(index, alt, boxing)) {}                             \
   Type::Type(const Type& other) : value(::platform::syntax::detail::copyVariant(other.value)) {}                       \
   Type::Type(Type&& other) noexcept : value(::platform::syntax::detail::moveVariant(other.value)) {}                   \
   Type& Type::operator=(const Type& other) {                                                                           \
