@@ -57,7 +57,8 @@ function(binkit_library)
     INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
   install(DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/${rel}
     FILES_MATCHING PATTERN "*.h"
-    PATTERN "tests" EXCLUDE)
+    PATTERN "tests" EXCLUDE
+    PATTERN "testing" EXCLUDE)
 endfunction()
 
 # Under the sanitizers, test code (test programs, their helper libraries, the fuzz replays) is compiled without
@@ -75,9 +76,9 @@ endfunction()
 # ones that most of those programs parse, and only stable ones: a change to one of them recompiles
 # every program of the kind. Test files still include what they use, so a build with BINKIT_PCH
 # OFF compiles the same sources.
-set(BINKIT_PCH_KINDS syntax gtest)
-set(BINKIT_PCH_LIBS_syntax astcodec platform_syntax)
-set(BINKIT_PCH_HEADERS_syntax <gtest/gtest.h> <astcodec/astcodec.h> <platform/testing/wire_vectors.h>)
+set(BINKIT_PCH_KINDS astcodec gtest)
+set(BINKIT_PCH_LIBS_astcodec astcodec)
+set(BINKIT_PCH_HEADERS_astcodec <gtest/gtest.h> <astcodec/astcodec.h> <platform/testing/wire_vectors.h>)
 set(BINKIT_PCH_HEADERS_gtest <gtest/gtest.h>)
 
 # The compile settings that a test program has and its precompiled header must share: the same
