@@ -65,7 +65,7 @@ endfunction()
 # optimisation: it is mostly long straight-line construction of values, which the optimiser takes most of the build to
 # compile and which runs in seconds anyway. The libraries under test keep the build type's optimisation.
 function(binkit_test_code_options target)
-  if(BINKIT_SANITIZE)
+  if(BINKIT_SANITIZE OR BINKIT_SANITIZE_THREAD)
     target_compile_options(${target} PRIVATE -O0)
   endif()
 endfunction()

@@ -9,6 +9,7 @@
 #include <memory>
 #include <new>
 #include <ostream>
+#include <type_traits>
 #include <utility>
 #include <variant>
 
@@ -35,15 +36,15 @@ template <class V, std::size_t... I> V moveVariant(V& v, std::index_sequence<I..
 // `boxing`, the constructor that the alternative boxes.
 template <class V, std::size_t... I>
 V fromConstructor(std::size_t index, void* alt, bool boxing, std::index_sequence<I...>) {
-  using Entry = V (*)(void*);
-  static constexpr Entry held[] = {[](void* c) -> V {
-    return V(std::in_place_index<I>, std::move(*static_cast<std::variant_alternative_t<I, V>*>(c)));
+  using Entry = V (*)(void*, bool);
+  static constexpr Entry table[] = {[](void* c, [[maybe_unused]] bool box) -> V {
+    using Alternative = std::variant_alternative_t<I, V>;
+    using Constructor = typename Unboxed<Alternative>::type;
+    if constexpr (!std::is_same_v<Alternative, Constructor>)
+      if (box) return V(std::in_place_index<I>, std::move(*static_cast<Constructor*>(c)));
+    return V(std::in_place_index<I>, std::move(*static_cast<Alternative*>(c)));
   }...};
-  static constexpr Entry boxed[] = {[](void* c) -> V {
-    using Constructor = typename Unboxed<std::variant_alternative_t<I, V>>::type;
-    return V(std::in_place_index<I>, std::move(*static_cast<Constructor*>(c)));
-  }...};
-  return (boxing ? boxed : held)[index](alt);
+  return table[index](alt, boxing);
 }
 
 template <class V> V fromConstructor(std::size_t index, void* alt, bool boxing) {
