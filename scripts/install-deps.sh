@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build, test and benchmark dependencies on Debian 12 (as root, or through sudo).
 set -euo pipefail
-packages=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev
+packages=(cmake ninja-build g++ clang lld libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev
           libgmp-dev llvm-14-dev libcereal-dev clang-format)
 missing=()
 for p in "${packages[@]}"; do
