@@ -78,6 +78,23 @@ function(binkit_test_code_options target)
   endif()
 endfunction()
 
+# binkit_test_library(NAME <target> SOURCES ... DEPS ...): a static library of test support,
+# compiled as test code, linked by test programs only. Not installed.
+function(binkit_test_library)
+  if(NOT BINKIT_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "NAME" "SOURCES;DEPS" ${ARGN})
+  add_library(${ARG_NAME} STATIC ${ARG_SOURCES})
+  add_library(binkit::${ARG_NAME} ALIAS ${ARG_NAME})
+  binkit_compile_options(${ARG_NAME} PRIVATE)
+  binkit_test_code_options(${ARG_NAME})
+  target_include_directories(${ARG_NAME} PUBLIC ${BINKIT_ROOT})
+  foreach(dep IN LISTS ARG_DEPS)
+    target_link_libraries(${ARG_NAME} PUBLIC binkit::${dep})
+  endforeach()
+endfunction()
+
 # Precompiled headers of the test programs. Each kind is compiled once per build directory, by an
 # object library of its own, and reused by every test program of that kind; a test program takes
 # the first kind whose library it links (see binkit_test), `gtest` otherwise. The headers are the
