@@ -186,5 +186,5 @@ function(binkit_install_package)
   write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/binkitConfigVersion.cmake
     COMPATIBILITY SameMinorVersion)
   install(FILES ${CMAKE_CURRENT_BINARY_DIR}/binkitConfig.cmake ${CMAKE_CURRENT_BINARY_DIR}/binkitConfigVersion.cmake
-    DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/binkit)
+    ${BINKIT_ROOT}/cmake/FindGMP.cmake DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/binkit)
 endfunction()
