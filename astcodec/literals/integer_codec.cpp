@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "astcodec/core/irregular.h"
+#include "platform/base/byte_order.h"
 #include "platform/stream/messages.h"
 
 namespace astcodec::core {
@@ -12,13 +13,6 @@ namespace {
 
 using platform::bignum::Integer;
 using platform::bytes::Byte;
-
-void storeBigEndian(Byte* out, std::uint64_t value, int width) noexcept {
-  for (int i = width - 1; i >= 0; --i) {
-    out[i] = static_cast<Byte>(value);
-    value >>= 8;
-  }
-}
 
 // Makes n bytes available at the reader's position, gathering further chunks when the current one
 // is short; the only failure of this codec's own making.
@@ -48,7 +42,7 @@ void writeInteger(platform::bytes::BufferWriter& w, const Integer& v) {
     w.ensure(5);
     Byte* p = w.position();
     p[0] = 0x00;
-    storeBigEndian(p + 1, static_cast<std::uint32_t>(*small), 4);
+    platform::base::storeBigEndian(*small, p + 1);
     w.advance(5);
     return;
   }
@@ -57,7 +51,7 @@ void writeInteger(platform::bytes::BufferWriter& w, const Integer& v) {
   Byte* p = w.position();
   p[0] = 0x01;
   p[1] = v.sign() > 0 ? 0x01 : 0xFF;
-  storeBigEndian(p + 2, static_cast<std::uint64_t>(count), 8);
+  platform::base::storeBigEndian(static_cast<std::uint64_t>(count), p + 2);
   w.advance(10);
   if (w.range().free() >= static_cast<std::ptrdiff_t>(count)) {
     w.advance(v.writeMagnitudeBytesLE(w.position()));
@@ -70,11 +64,9 @@ void writeInteger(platform::bytes::BufferWriter& w, const Integer& v) {
 Integer readInteger(platform::stream::Reader& r) {
   const Byte form = takeByte(r);
   if (form == 0x00) {
-    const Byte* p = refill(r, 4);
-    const auto bits = static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
-                      static_cast<std::uint32_t>(p[2]) << 8 | static_cast<std::uint32_t>(p[3]);
+    const auto value = platform::base::loadBigEndian<std::int32_t>(refill(r, 4));
     r.skip(4);
-    return Integer(static_cast<std::int32_t>(bits));
+    return Integer(value);
   }
   const bool negative = takeByte(r) != 0x01;
   const std::uint64_t count = platform::stream::readCount(r);
