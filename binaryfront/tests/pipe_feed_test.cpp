@@ -1,0 +1,93 @@
+// Decoding from a pipe whose writer sends a few bytes at a time: every read is short, and the
+// byte strings decoded from those reads must not keep alive far more memory than their bytes.
+#include "binaryfront/binaryfront.h"
+
+#include <fcntl.h>
+#include <malloc.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "platform/testing/stream_expectations.h"
+#include "platform/testing/temp_files.h"
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define BINKIT_SANITIZER_ALLOCATOR 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define BINKIT_SANITIZER_ALLOCATOR 1
+#endif
+#endif
+
+#ifdef BINKIT_SANITIZER_ALLOCATOR
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
+namespace {
+
+using platform::bytes::Byte;
+using platform::bytes::ByteString;
+using platform::testing::flat;
+using Bytes = std::vector<Byte>;
+
+// Heap bytes the program holds now.
+std::size_t allocatedBytes() {
+#ifdef BINKIT_SANITIZER_ALLOCATOR
+  return __sanitizer_get_current_allocated_bytes();
+#else
+  const struct mallinfo2 info = ::mallinfo2();
+  return info.uordblks + info.hblkhd;
+#endif
+}
+
+// Writes `bytes` into the FIFO at `path`, `step` bytes per write, each write only once the reader
+// has taken everything before it: every read the reader makes returns exactly one write.
+void feedInSteps(const std::filesystem::path& path, const Bytes& bytes, std::size_t step) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return;
+  const auto readerHasTakenAll = [fd] {
+    pollfd state{fd, POLLOUT, 0};
+    if (::poll(&state, 1, 0) == 1 && (state.revents & POLLERR) != 0) return true; // the reader left
+    int unread = 0;
+    return ::ioctl(fd, FIONREAD, &unread) != 0 || unread == 0;
+  };
+  for (std::size_t at = 0; at < bytes.size(); at += step) {
+    while (!readerHasTakenAll()) std::this_thread::sleep_for(std::chrono::microseconds(20));
+    const std::size_t n = std::min(step, bytes.size() - at);
+    if (::write(fd, bytes.data() + at, n) != static_cast<ssize_t>(n)) break;
+  }
+  ::close(fd);
+}
+
+TEST(PipeFeed, ByteStringsDecodedFromShortReadsHoldLittleMoreThanTheirBytes) {
+  std::signal(SIGPIPE, SIG_IGN); // a reader that stops early must not end the writer's process
+  file_test::TempDir dir;
+  const auto path = dir / "fifo";
+  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  // 2048 byte strings of 8 bytes: each read brings either a length or the bytes of one string.
+  std::vector<ByteString> value;
+  for (std::size_t i = 0; i < 2048; ++i) value.push_back(ByteString::fromString("s" + std::to_string(1000000 + i)));
+  constexpr auto binaryStrings = platform::stream::binaryOf<std::vector<ByteString>>();
+  const Bytes input = flat(binaryfront::encode(binaryStrings, value));
+
+  const std::size_t before = allocatedBytes();
+  std::thread writer([&] { feedInSteps(path, input, 8); });
+  const std::vector<ByteString> decoded = binaryfront::decodeFile(binaryStrings, path);
+  writer.join();
+  const std::size_t held = allocatedBytes() - std::min(allocatedBytes(), before);
+
+  EXPECT_EQ(decoded, value);
+  // The decoded list itself takes 32 bytes an element, twice that while it grows; each string's
+  // storage adds its 8 bytes and the storage's bookkeeping.
+  EXPECT_LT(held, 16 * input.size()) << held << " bytes held for " << input.size() << " input bytes";
+}
+
+} // namespace
