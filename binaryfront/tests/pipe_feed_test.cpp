@@ -3,7 +3,6 @@
 #include "binaryfront/binaryfront.h"
 
 #include <fcntl.h>
-#include <malloc.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -16,37 +15,18 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/testing/heap_bytes.h"
 #include "platform/testing/stream_expectations.h"
 #include "platform/testing/temp_files.h"
-
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define BINKIT_SANITIZER_ALLOCATOR 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define BINKIT_SANITIZER_ALLOCATOR 1
-#endif
-#endif
-
-#ifdef BINKIT_SANITIZER_ALLOCATOR
-extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
-#endif
 
 namespace {
 
 using platform::bytes::Byte;
 using platform::bytes::ByteString;
 using platform::testing::flat;
+using platform::testing::heapBytesAddedSince;
+using platform::testing::heapBytesInUse;
 using Bytes = std::vector<Byte>;
-
-// Heap bytes the program holds now.
-std::size_t allocatedBytes() {
-#ifdef BINKIT_SANITIZER_ALLOCATOR
-  return __sanitizer_get_current_allocated_bytes();
-#else
-  const struct mallinfo2 info = ::mallinfo2();
-  return info.uordblks + info.hblkhd;
-#endif
-}
 
 // Writes `bytes` into the FIFO at `path`, `step` bytes per write, each write only once the reader
 // has taken everything before it: every read the reader makes returns exactly one write.
@@ -78,11 +58,11 @@ TEST(PipeFeed, ByteStringsDecodedFromShortReadsHoldLittleMoreThanTheirBytes) {
   constexpr auto binaryStrings = platform::stream::binaryOf<std::vector<ByteString>>();
   const Bytes input = flat(binaryfront::encode(binaryStrings, value));
 
-  const std::size_t before = allocatedBytes();
+  const std::size_t before = heapBytesInUse();
   std::thread writer([&] { feedInSteps(path, input, 8); });
   const std::vector<ByteString> decoded = binaryfront::decodeFile(binaryStrings, path);
   writer.join();
-  const std::size_t held = allocatedBytes() - std::min(allocatedBytes(), before);
+  const std::size_t held = heapBytesAddedSince(before);
 
   EXPECT_EQ(decoded, value);
   // The decoded list itself takes 32 bytes an element, twice that while it grows; each string's
