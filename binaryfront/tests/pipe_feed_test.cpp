@@ -28,10 +28,25 @@ using platform::testing::heapBytesAddedSince;
 using platform::testing::heapBytesInUse;
 using Bytes = std::vector<Byte>;
 
+// The FIFO at `path` opened for writing once a reader has opened it; -1 when none does within a
+// few seconds (the reader failed before opening it).
+int openWhenReaderComes(const std::filesystem::path& path) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::chrono::steady_clock::now() < deadline) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) {
+      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+      return fd;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return -1;
+}
+
 // Writes `bytes` into the FIFO at `path`, `step` bytes per write, each write only once the reader
 // has taken everything before it: every read the reader makes returns exactly one write.
 void feedInSteps(const std::filesystem::path& path, const Bytes& bytes, std::size_t step) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+  const int fd = openWhenReaderComes(path);
   if (fd < 0) return;
   const auto readerHasTakenAll = [fd] {
     pollfd state{fd, POLLOUT, 0};
@@ -59,9 +74,11 @@ TEST(PipeFeed, ByteStringsDecodedFromShortReadsHoldLittleMoreThanTheirBytes) {
   const Bytes input = flat(binaryfront::encode(binaryStrings, value));
 
   const std::size_t before = heapBytesInUse();
-  std::thread writer([&] { feedInSteps(path, input, 8); });
-  const std::vector<ByteString> decoded = binaryfront::decodeFile(binaryStrings, path);
-  writer.join();
+  std::vector<ByteString> decoded;
+  {
+    const std::jthread writer([&] { feedInSteps(path, input, 8); });
+    decoded = binaryfront::decodeFile(binaryStrings, path);
+  }
   const std::size_t held = heapBytesAddedSince(before);
 
   EXPECT_EQ(decoded, value);
