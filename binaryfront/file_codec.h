@@ -25,9 +25,11 @@ struct FileFailure {
 // input to return: a file decode reports only where it failed and why.
 template <class T> using FileDecodeResult = std::variant<FileFailure, T>;
 
-// Writes the value's encoding, each chunk as soon as it is full; an existing file is replaced.
-// When encoding raises, the file is closed holding the chunks written before. A failure the system
-// reports only when the file is closed is an IOError naming the file, as a failed write is.
+// Writes the value's encoding, each chunk as soon as it is full; an existing file is truncated when
+// it is opened, before any byte is known. When encoding raises, the file is closed holding the
+// chunks written before: not an atomic replace (where that matters, encode into a temporary file
+// and rename it). A failure the system reports only when the file is closed is an IOError naming
+// the file, as a failed write is.
 template <class T> void encodeFile(const Binary<T>& record, const std::filesystem::path& path, const T& value) {
   platform::base::withBinaryFile(path, platform::base::FileMode::Write, [&](platform::base::BinaryFile& file) {
     platform::bytes::writeToFile(

@@ -1,11 +1,15 @@
 #pragma once
 // The file feed: one read of at most defaultChunkSize bytes per chunk asked for; an empty read is
-// the end of input.
+// the end of input. A read that fills less than half a chunk becomes a chunk of just its bytes, so
+// that a slice of it never keeps alive more than twice what was read.
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "platform/base/binary_file.h"
+#include "platform/bytes/chunked_output.h"
 #include "platform/stream/chunk_source.h"
 
 namespace binaryfront {
@@ -21,6 +25,9 @@ private:
   platform::base::BinaryFile& file_;
   std::uint64_t size_;
   std::uint64_t read_ = 0;
+  // Storage of the next read; handed over with a chunk when the read fills at least shortRead bytes.
+  std::shared_ptr<platform::bytes::Byte[]> buffer_;
+  static constexpr std::size_t shortRead = platform::bytes::defaultChunkSize / 2;
 };
 
 } // namespace binaryfront

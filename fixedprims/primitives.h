@@ -2,9 +2,14 @@
 // The 28 fixed-size primitives. Host order is the machine's own; the machine-word primitives are
 // 4 bytes wide. The unsigned little-endian primitives share the write operation of their Host twin.
 
+#include <bit>
+
 #include "fixedprims/fixed_prim.h"
 
 namespace fixedprims {
+
+// The unsigned little-endian primitives store in host order: right only on a little-endian host.
+static_assert(std::endian::native == std::endian::little, "word16LE, word32LE and word64LE are their Host twins");
 
 using detail::Ordered;
 

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/bytes/chunk_cache.h"
-
 namespace platform::bytes {
 
 ChunkingDriver::ChunkingDriver(std::size_t firstSize, std::size_t chunkSize, bool reuseBuffer, Emit emit)
@@ -14,7 +12,7 @@ BufferRange ChunkingDriver::start() { return allocate(firstSize_); }
 
 BufferRange ChunkingDriver::allocate(std::size_t size) {
   if (!reuseBuffer_ || !buffer_ || capacity_ < size) {
-    buffer_ = chunkStorage(size);
+    buffer_ = std::make_shared_for_overwrite<Byte[]>(size);
     capacity_ = size;
   }
   chunkStart_ = buffer_.get();

@@ -127,8 +127,10 @@ private:
   std::size_t blockUsed_ = 0;
 };
 
+// Never destroyed, so that a FastString stays readable after main returns, also from the
+// destructors of static objects.
 InternTable& table() {
-  static InternTable instance;
+  static InternTable& instance = *new InternTable;
   return instance;
 }
 
