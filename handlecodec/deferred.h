@@ -33,6 +33,17 @@ inline void seekBinNoExpand(BinHandle& h, Int offset) {
 }
 template <class T> void seekBinNoExpand(BinHandle& h, Bin<T> p) { seekBinNoExpand(h, p.offset); }
 
+namespace deferred_detail {
+// Moves the cursor, which stands just after a slot, to the offset the slot holds: one in
+// [cursor, capacity], as every writer makes them. An offset before the cursor would send a
+// reader back over bytes it has read, again and again without end; it is the panic above, as is
+// one past the capacity, and leaves the cursor.
+inline void seekFromSlot(BinHandle& h, Bin<void> target) {
+  if (target.offset < h.cursor()) throwSeekOutOfRange();
+  seekBinNoExpand(h, target);
+}
+} // namespace deferred_detail
+
 // A value read when first needed, at most once even under concurrent first use, through a
 // reader of its own over the buffer the value was made over. The value holds that buffer, so the
 // owner may go on writing and growing the handle on another thread: growth puts a new buffer into
@@ -87,13 +98,13 @@ template <class T> void lazyPut(const Binary<T>& record, BinHandle& h, const T& 
 
 // Reads the slot and skips the value. Neither the skip nor the deferred read ever grows the buffer
 // (a reader has no use for room past the capacity, and growth driven by stored offsets would let a
-// few hostile bytes double the buffer again and again): an end offset in [0, capacity] becomes the
-// cursor, any other (a damaged slot) is the panic "seekBinNoExpand: seek out of range" with the
-// cursor after the slot.
+// few hostile bytes double the buffer again and again): an end offset from the value's start (a
+// value of no bytes) to the capacity becomes the cursor, any other (a damaged slot) is the panic
+// "seekBinNoExpand: seek out of range" with the cursor after the slot.
 template <class T> Lazy<T> lazyGet(const Binary<T>& record, BinHandle& h) {
   const Bin<void> end = fixed_detail::getPosition<void>(h);
   const Int start = h.cursor();
-  seekBinNoExpand(h, end);
+  deferred_detail::seekFromSlot(h, end);
   return Lazy<T>(record, h, start);
 }
 
@@ -153,11 +164,13 @@ template <class WriteA, class WriteB> void forwardPut_(BinHandle& h, WriteA&& wr
   (void)deferred_detail::forwardSection(h, writeA, writeB);
 }
 
-// Reads part A first (readA()), then leaves the cursor at the start of part B.
+// Reads part A first (readA()), then leaves the cursor at the start of part B. A start of part A
+// before the slot's end or past the capacity is the panic "seekBinNoExpand: seek out of range"
+// with the cursor after the slot.
 template <class ReadA> decltype(auto) forwardGet(BinHandle& h, ReadA&& readA) {
   const Bin<void> a = fixed_detail::getPosition<void>(h);
   const Int b = h.cursor();
-  seekBinNoExpand(h, a);
+  deferred_detail::seekFromSlot(h, a);
   if constexpr (std::is_void_v<std::invoke_result_t<ReadA&>>) {
     readA();
     seekBinNoExpand(h, b);
