@@ -1,5 +1,6 @@
 #include "handlecodec/tests/values_test_support.h"
 
+#include <functional>
 #include <map>
 #include <set>
 
@@ -62,10 +63,12 @@ TEST(ListRecord, NegativeCountsReadUntilTheInputEndsAndNeverLoopOverNothing) {
 }
 
 TEST(ListRecord, ElementsOfNoBytesAreBoundedPerList) {
-  const std::vector<Unit> most(static_cast<std::size_t>(maxBytelessElements));
-  EXPECT_EQ(decodeAll(unitList, encode(unitList, most)), most);
-  // One more, or a count of 2^31 - 1 from five bytes, is more than the input can back.
-  BinHandle more = handleOver(encode(unitList, std::vector<Unit>(most.size() + 1)));
+  const std::vector<Unit> most(256);
+  EXPECT_EQ(encode(unitList, most), (Bytes{0x80, 0x02}));
+  EXPECT_EQ(decodeAll(unitList, {0x80, 0x02}), most);
+  // One more (a count of 257), or a count of 2^31 - 1 from five bytes, is more than the input can
+  // back.
+  BinHandle more = handleOver({0x81, 0x02});
   expectEndOfInput([&] { unitList.get(more); });
   BinHandle huge = handleOver({0xFF, 0xFF, 0xFF, 0xFF, 0x07});
   expectEndOfInput([&] { unitList.get(huge); });
@@ -75,6 +78,34 @@ TEST(ListRecord, ElementsOfNoBytesAreBoundedPerList) {
   for (int i = 0; i < 64; ++i) stream.insert(stream.end(), {0xFF, 0xFF, 0x03});
   BinHandle h = handleOver(stream);
   expectEndOfInput([&] { nested.get(h); });
+}
+
+// What a reader refuses is refused when written, before any byte: more than 256 elements that
+// hold nothing and take no bytes, in a list, a non-empty list or an array.
+TEST(ListRecord, WritersRefuseMoreElementsOfNoBytesThanAReaderTakes) {
+  static constexpr auto unitPairs = binaryList<binaryPair<binaryUnit, binaryUnit>>;
+  static constexpr auto unitNonEmpty = binaryNonEmpty<binaryUnit>;
+  static constexpr auto unitArray = binaryArray<binaryInt, binaryUnit>;
+  const std::function<void(BinHandle&, std::size_t)> writers[] = {
+      [](BinHandle& h, std::size_t n) { unitList.put_(h, std::vector<Unit>(n)); },
+      [](BinHandle& h, std::size_t n) { unitPairs.put_(h, std::vector<std::pair<Unit, Unit>>(n)); },
+      [](BinHandle& h, std::size_t n) {
+        unitNonEmpty.put_(h, NonEmpty<Unit>{Unit{}, std::vector<Unit>(n - 1)});
+      },
+      [](BinHandle& h, std::size_t n) {
+        unitArray.put_(h, Array<Int, Unit>(0, static_cast<Int>(n) - 1, std::vector<Unit>(n)));
+      },
+  };
+  for (std::size_t w = 0; w < std::size(writers); ++w) {
+    BinHandle h = openBinMem(8);
+    putByte(h, 0x2A);
+    EXPECT_THROW(writers[w](h, 257), std::invalid_argument) << w;
+    EXPECT_EQ(written(h), (Bytes{0x2A})) << w;
+    writers[w](h, 256);
+    EXPECT_GT(h.cursor(), 1) << w;
+  }
+  // Elements that take bytes are not limited.
+  EXPECT_EQ(encode(binaryList<binaryBool>, std::vector<bool>(257)).size(), 259u);
 }
 
 TEST(NonEmptyRecord, HeadThenTailAsOneList) {
