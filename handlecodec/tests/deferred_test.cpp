@@ -269,6 +269,16 @@ TEST(Forward, PartBEndingAtTheCapacityGoesOnAndPartAGrows) {
       });
   EXPECT_EQ(h.capacity(), 12);
   EXPECT_EQ(written(h), (Bytes{0, 0, 0, 6, 1, 2, 0xAA}));
+  // Moving to part A never grows: a part A of no bytes leaves the capacity as it was.
+  BinHandle empty = openBinMem(6);
+  forwardPut_(
+      empty, [] {},
+      [&] {
+        putByte(empty, 1);
+        putByte(empty, 2);
+      });
+  EXPECT_EQ(empty.capacity(), 6);
+  EXPECT_EQ(written(empty), (Bytes{0, 0, 0, 6, 1, 2}));
 }
 
 TEST(Forward, SlotPastTheCapacityOrBelowZeroIsThePanic) {
