@@ -123,12 +123,6 @@ public:
 
   // A handle with the same user data and store but a cursor cell of its own, at 0.
   BinHandle withOwnCursor() const { return BinHandle(usr_, std::make_shared<Int>(0), store_); }
-  // A handle with the same user data, a cursor cell of its own at 0 and a store of its own holding
-  // the current capacity and buffer. It reads the bytes of the buffer as it is now (and writes
-  // within the capacity made later), and growth of this handle never frees or replaces them.
-  BinHandle readerOfCurrentBuffer() const {
-    return BinHandle(usr_, std::make_shared<Int>(0), std::make_shared<Store>(*store_));
-  }
   // A handle with other user data and the same three cells.
   BinHandle withUserData(std::shared_ptr<const UserData> userData) const {
     return BinHandle(std::move(userData), off_, store_);

@@ -60,10 +60,12 @@ public:
     if (!s.ready.load(std::memory_order_acquire)) {
       std::lock_guard<std::mutex> lock(s.mutex);
       if (!s.ready.load(std::memory_order_relaxed)) {
-        BinHandle reader = *s.source;
+        BinHandle reader(s.userData, std::make_shared<Int>(0),
+                         std::make_shared<BinHandle::Store>(BinHandle::Store{s.capacity, s.buffer, s.capacity}));
         seekBinNoExpand(reader, s.start);
         s.value.emplace(s.record.get(reader));
-        s.source.reset();
+        s.userData.reset();
+        s.buffer.reset();
         s.ready.store(true, std::memory_order_release);
       }
     }
@@ -74,10 +76,15 @@ public:
   bool forced() const noexcept { return state_->ready.load(std::memory_order_acquire); }
 
 private:
+  // What the reader is made of, kept until the value is read: the reader itself is made only then,
+  // so that a value never read costs one allocation.
   struct State {
-    State(const Binary<T>& r, const BinHandle& h, Int s) : record(r), source(h.readerOfCurrentBuffer()), start(s) {}
+    State(const Binary<T>& r, const BinHandle& h, Int s)
+        : record(r), userData(h.sharedUserData()), buffer(h.buffer()), capacity(h.capacity()), start(s) {}
     Binary<T> record;
-    std::optional<BinHandle> source;
+    std::shared_ptr<const UserData> userData;
+    BinBuffer buffer;
+    Int capacity;
     Int start;
     std::mutex mutex;
     std::atomic<bool> ready{false};

@@ -8,9 +8,10 @@
 // platform/base/reservation.h), the rest growing as elements arrive; a negative count (which no
 // writer produces and which can never be counted down to zero) reads elements until the input
 // ends, failing with the end-of-input error, or fails at once with it when an element takes no
-// bytes; and a list may hold at most `maxBytelessElements` elements that take no bytes (such as
-// unit values), one more failing with the end-of-input error, so that a few bytes of counts
-// cannot make a reader loop or allocate without end. Writers refuse a longer list, array or
+// bytes; and a list may hold at most `maxBytelessElements` (256) elements that take no bytes
+// (such as unit values), fewer of larger values (256 bytes of them, `maxBytelessElementsOf`),
+// one more failing with the end-of-input error, so that a few bytes of counts cannot make a
+// reader loop or allocate without end. Writers refuse a longer list, array or
 // non-empty list of values that hold nothing and take no bytes, so that what is written reads
 // back.
 //
@@ -53,6 +54,10 @@ template <class Range, class Put_> void putListForm(BinHandle& h, const Range& r
 // Elements of no bytes that one list may hold: each is backed by no input, so their number is
 // bounded to keep nested lists of them from multiplying without end.
 inline constexpr Int maxBytelessElements = 256;
+// The same bound in bytes of the values they become: 256 units, 128 pairs of units, one element
+// of 256 bytes or more.
+template <class T>
+inline constexpr Int maxBytelessElementsOf = std::max<Int>(1, maxBytelessElements / static_cast<Int>(sizeof(T)));
 
 namespace detail {
 
@@ -66,13 +71,13 @@ template <class... Ts> inline constexpr bool holdsNothing<std::tuple<Ts...>> = (
 // std::invalid_argument before anything is written.
 template <const auto& Elem> void refuseUnreadableByteless(std::size_t count) {
   if constexpr (holdsNothing<RecordValue<Elem>>) {
-    if (count <= static_cast<std::size_t>(maxBytelessElements)) return;
+    constexpr Int most = maxBytelessElementsOf<RecordValue<Elem>>;
+    if (count <= static_cast<std::size_t>(most)) return;
     BinHandle probe = openBinMem(16);
     Elem.put_(probe, RecordValue<Elem>{});
     if (probe.cursor() == 0)
       throw std::invalid_argument("handlecodec: a list of " + std::to_string(count) +
-                                  " elements of no bytes does not read back (at most " +
-                                  std::to_string(maxBytelessElements) + ")");
+                                  " elements of no bytes does not read back (at most " + std::to_string(most) + ")");
   }
 }
 
@@ -97,7 +102,7 @@ template <class T, class Get> std::vector<T> getListForm(BinHandle& h, Get&& get
   for (Int i = 0; i < count; ++i) {
     const Int before = h.cursor();
     out.push_back(get(h));
-    if (h.cursor() == before && ++byteless > maxBytelessElements) throwEndOfInput();
+    if (h.cursor() == before && ++byteless > maxBytelessElementsOf<T>) throwEndOfInput();
   }
   return out;
 }

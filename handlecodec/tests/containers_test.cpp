@@ -80,28 +80,47 @@ TEST(ListRecord, ElementsOfNoBytesAreBoundedPerList) {
   expectEndOfInput([&] { nested.get(h); });
 }
 
-// What a reader refuses is refused when written, before any byte: more than 256 elements that
-// hold nothing and take no bytes, in a list, a non-empty list or an array.
+// Larger values of no bytes count by their size: 256 bytes of them per list.
+TEST(ListRecord, ElementsOfNoBytesAreBoundedByTheirSize) {
+  static constexpr auto pairs = binaryList<binaryPair<binaryUnit, binaryUnit>>;
+  EXPECT_EQ(decodeAll(pairs, {0x80, 0x01}).size(), 128u);
+  BinHandle morePairs = handleOver({0x81, 0x01});
+  expectEndOfInput([&] { pairs.get(morePairs); });
+  static constexpr auto sevens =
+      binaryList<binaryTuple<binaryUnit, binaryUnit, binaryUnit, binaryUnit, binaryUnit, binaryUnit, binaryUnit>>;
+  EXPECT_EQ(decodeAll(sevens, {0x24}).size(), 36u);
+  BinHandle moreSevens = handleOver({0x25});
+  expectEndOfInput([&] { sevens.get(moreSevens); });
+}
+
+// What a reader refuses is refused when written, before any byte: more elements that hold nothing
+// and take no bytes than the reader takes, in a list, a non-empty list or an array.
 TEST(ListRecord, WritersRefuseMoreElementsOfNoBytesThanAReaderTakes) {
   static constexpr auto unitPairs = binaryList<binaryPair<binaryUnit, binaryUnit>>;
   static constexpr auto unitNonEmpty = binaryNonEmpty<binaryUnit>;
   static constexpr auto unitArray = binaryArray<binaryInt, binaryUnit>;
-  const std::function<void(BinHandle&, std::size_t)> writers[] = {
-      [](BinHandle& h, std::size_t n) { unitList.put_(h, std::vector<Unit>(n)); },
-      [](BinHandle& h, std::size_t n) { unitPairs.put_(h, std::vector<std::pair<Unit, Unit>>(n)); },
-      [](BinHandle& h, std::size_t n) {
-        unitNonEmpty.put_(h, NonEmpty<Unit>{Unit{}, std::vector<Unit>(n - 1)});
-      },
-      [](BinHandle& h, std::size_t n) {
-        unitArray.put_(h, Array<Int, Unit>(0, static_cast<Int>(n) - 1, std::vector<Unit>(n)));
-      },
+  struct Writer {
+    std::function<void(BinHandle&, std::size_t)> write;
+    std::size_t most;
+  };
+  const Writer writers[] = {
+      {[](BinHandle& h, std::size_t n) { unitList.put_(h, std::vector<Unit>(n)); }, 256},
+      {[](BinHandle& h, std::size_t n) { unitPairs.put_(h, std::vector<std::pair<Unit, Unit>>(n)); }, 128},
+      {[](BinHandle& h, std::size_t n) {
+         unitNonEmpty.put_(h, NonEmpty<Unit>{Unit{}, std::vector<Unit>(n - 1)});
+       },
+       256},
+      {[](BinHandle& h, std::size_t n) {
+         unitArray.put_(h, Array<Int, Unit>(0, static_cast<Int>(n) - 1, std::vector<Unit>(n)));
+       },
+       256},
   };
   for (std::size_t w = 0; w < std::size(writers); ++w) {
     BinHandle h = openBinMem(8);
     putByte(h, 0x2A);
-    EXPECT_THROW(writers[w](h, 257), std::invalid_argument) << w;
+    EXPECT_THROW(writers[w].write(h, writers[w].most + 1), std::invalid_argument) << w;
     EXPECT_EQ(written(h), (Bytes{0x2A})) << w;
-    writers[w](h, 256);
+    writers[w].write(h, writers[w].most);
     EXPECT_GT(h.cursor(), 1) << w;
   }
   // Elements that take bytes are not limited.
