@@ -140,6 +140,8 @@ struct Ratio {
   // For elements that hold their own offset: the element at an offset, in place of `element`.
   Bytes (*elementAt)(Int offset) = nullptr;
   double bound = 64;
+  // Large enough that the figure does not depend on it; the costliest values take less.
+  std::size_t inputBytes = mib;
 };
 
 // Deferred bytes of no bytes each: a slot holding the offset right after it.
@@ -172,8 +174,8 @@ const Ratio ratios[] = {
     {"list of optional lists", [](BinHandle& h) { (void)maybeLists.get(h); }, {0x00}},
     {"map of byte strings", [](BinHandle& h) { (void)pairMap.get(h); }, {0x00, 0x00}},
     {"dictionary", [](BinHandle& h) { (void)getDictionary(h); }, {0x00}},
-    {"list of unit lists", [](BinHandle& h) { (void)unitLists.get(h); }, {0x80, 0x02}, nullptr, 160},
-    {"list of 7-unit lists", [](BinHandle& h) { (void)units7Lists.get(h); }, {0x24}, nullptr, 320},
+    {"list of unit lists", [](BinHandle& h) { (void)unitLists.get(h); }, {0x80, 0x02}, nullptr, 160, mib / 4},
+    {"list of 7-unit lists", [](BinHandle& h) { (void)units7Lists.get(h); }, {0x24}, nullptr, 320, mib / 4},
     {"list of deferred values",
      [](BinHandle& h) { (void)deferredBytes.get(h); },
      {0, 0, 0, 0},
@@ -183,14 +185,14 @@ const Ratio ratios[] = {
 
 TEST(HostileCounts, PeakMemoryStaysASmallMultipleOfTheInput) {
   if (!platform::testing::addressSpaceLimitsWork) GTEST_SKIP() << "address-space limits do not work under sanitizers";
-  constexpr std::size_t inputBytes = mib;
   for (const Ratio& r : ratios) {
+    const std::size_t inputBytes = r.inputBytes;
     const std::size_t count = inputBytes / r.element.size();
     // Made before the child starts, so that the input is not counted as the reader's.
     BinHandle input = openBinMem(static_cast<Int>(inputBytes + 8));
     putCountForm(input, count);
     for (std::size_t i = 0; i < count; ++i) {
-      const Bytes element = r.elementAt ? r.elementAt(input.cursor()) : r.element;
+      const Bytes& element = r.elementAt ? r.elementAt(input.cursor()) : r.element;
       std::memcpy(input.writeBytes(element.size()), element.data(), element.size());
     }
     const ChildOutcome outcome = platform::testing::runWithMemoryLimit(2048 * mib, [&] {
