@@ -17,13 +17,13 @@ void putBytes(BinHandle& h, std::span<const Byte> bytes) {
   // the length or the copy now covers: the payload is moved first, overlap allowed, and the
   // length stored after it.
   Byte* at;
-  BinBuffer source;
+  BinBuffer replaced;
   if (k + n <= remainingBytes(h)) {
     at = h.writeBytes(k + n);
   } else {
     // The length's run and the bytes' run, growing as two writes do. A source inside the buffer
     // growth replaces stays alive until it is copied.
-    source = h.buffer();
+    replaced = h.buffer();
     (void)h.writeBytes(k);
     at = h.writeBytes(n) - k;
   }
