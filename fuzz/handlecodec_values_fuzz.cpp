@@ -48,7 +48,9 @@ template <const auto& Record> void readArrays(BinHandle& h) {
 }
 
 // Reads values and writes each back into a handle of its own, so that the writers of every
-// container meet what the readers made.
+// container meet what the readers made. A writer must take whatever a reader made: its refusals
+// (std::invalid_argument of lists of too many values of no bytes, ErrorCall of counts past the
+// largest Int) are findings here, not ends of the input.
 template <const auto& Record> void readAndWriteBack(BinHandle& h) {
   BinHandle out = openBinMem(1);
   for (int i = 0; i < 64 && h.cursor() < h.capacity(); ++i) Record.put_(out, Record.get(h));
@@ -84,6 +86,7 @@ constexpr auto& boolList = binaryList<binaryBool>;
 constexpr auto& boolSet = binarySet<binaryBool>;
 constexpr auto& boolNonEmpty = binaryNonEmpty<binaryBool>;
 constexpr auto& boolMap = binaryIntMap<binaryBool>;
+constexpr auto& unitPairLists = binaryList<binaryList<binaryPair<binaryUnit, binaryUnit>>>;
 
 void byteList(BinHandle& h) {
   for (int i = 0; i < 64 && h.cursor() < h.capacity(); ++i) (void)getByteList(h);
@@ -128,6 +131,12 @@ const std::vector<void (*)(BinHandle&)> readers = {
     &readAndWriteBack<boolMap>,
     &readAndWriteBack<intArray>,
     &readAndWriteBack<stringMap>,
+    &readAndWriteBack<ratioInteger>,
+    &readAndWriteBack<unitLists>,
+    &readAndWriteBack<unitPairLists>,
+    &readAndWriteBack<unitArray>,
+    &readAndWriteBack<binaryBinData>,
+    &readAndWriteBack<binaryInteger>,
 };
 
 } // namespace
@@ -142,7 +151,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const platform::base::IOError&) { // end of input
   } catch (const platform::base::Panic&) {   // bad integer tag, missing hook
   } catch (const LibraryError&) {            // index, range, size, boolean, non-empty errors
-  } catch (const std::domain_error&) {       // zero denominator of a length of time
+  } catch (const std::domain_error&) {       // zero denominator of a length of time or ratio in use
   }
   if (h.cursor() < 0 || h.cursor() > h.capacity()) __builtin_trap();
   return 0;

@@ -74,9 +74,15 @@ BinHandle dataHandle(const BinData& data) {
   return newHandle(data.size, data.buffer, data.size);
 }
 
-BinData handleData(const BinHandle& h) { return BinData{h.cursor(), h.buffer(), h.capacity()}; }
+// The block's holder may store anywhere in the buffer.
+BinData handleData(const BinHandle& h) {
+  h.countAsWritten(h.capacity());
+  return BinData{h.cursor(), h.buffer(), h.capacity()};
+}
 
+// The bytes before the cursor may be stored through a handle over the byte string.
 platform::bytes::ByteString bufferBytes(const BinHandle& h) {
+  h.countAsWritten(h.cursor());
   return platform::bytes::ByteString(h.buffer(), h.data(), static_cast<std::size_t>(h.cursor()));
 }
 

@@ -7,7 +7,8 @@
 // larger buffer into the store and leaves the old one intact for whoever still refers to it.
 // Reads are bounded by the capacity alone; bytes never written read as zero. The store keeps a
 // high-water mark of the bytes written, so that a writer storing a whole word at once knows when
-// the bytes after its value are still zero and need not be read back.
+// the bytes after its value are still zero and need not be read back; bytes of a buffer handed out
+// (`handleData`, `withBinBuffer`) count as written, as their holder may store into them.
 
 #include <cstddef>
 #include <cstdint>
@@ -63,8 +64,13 @@ public:
   // The same, for a caller that stores bytes anywhere below the capacity itself; every byte then
   // counts as written.
   Byte* writableData() const noexcept {
-    store_->written = store_->capacity;
+    countAsWritten(store_->capacity);
     return store_->buffer.get();
+  }
+  // Bytes below `end` may have been stored by whoever was handed the buffer, not through this
+  // handle: they count as written, so that no later store assumes they are still zero.
+  void countAsWritten(Int end) const noexcept {
+    if (end > store_->written) store_->written = end;
   }
   Int written() const noexcept { return store_->written; }
   const BinBuffer& buffer() const noexcept { return store_->buffer; }
@@ -117,12 +123,6 @@ public:
 
   // A handle with the same user data and store but a cursor cell of its own, at 0.
   BinHandle withOwnCursor() const { return BinHandle(usr_, std::make_shared<Int>(0), store_); }
-  // A handle with the same user data, a cursor cell of its own at 0 and a store of its own holding
-  // the current capacity and buffer. It reads the bytes of the buffer as it is now (and writes
-  // within the capacity made later), and growth of this handle never frees or replaces them.
-  BinHandle readerOfCurrentBuffer() const {
-    return BinHandle(usr_, std::make_shared<Int>(0), std::make_shared<Store>(*store_));
-  }
   // A handle with other user data and the same three cells.
   BinHandle withUserData(std::shared_ptr<const UserData> userData) const {
     return BinHandle(std::move(userData), off_, store_);

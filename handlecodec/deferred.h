@@ -33,6 +33,17 @@ inline void seekBinNoExpand(BinHandle& h, Int offset) {
 }
 template <class T> void seekBinNoExpand(BinHandle& h, Bin<T> p) { seekBinNoExpand(h, p.offset); }
 
+namespace deferred_detail {
+// Moves the cursor, which stands just after a slot, to the offset the slot holds: one in
+// [cursor, capacity], as every writer makes them. An offset before the cursor would send a
+// reader back over bytes it has read, again and again without end; it is the panic above, as is
+// one past the capacity, and leaves the cursor.
+inline void seekFromSlot(BinHandle& h, Bin<void> target) {
+  if (target.offset < h.cursor()) throwSeekOutOfRange();
+  seekBinNoExpand(h, target);
+}
+} // namespace deferred_detail
+
 // A value read when first needed, at most once even under concurrent first use, through a
 // reader of its own over the buffer the value was made over. The value holds that buffer, so the
 // owner may go on writing and growing the handle on another thread: growth puts a new buffer into
@@ -49,10 +60,12 @@ public:
     if (!s.ready.load(std::memory_order_acquire)) {
       std::lock_guard<std::mutex> lock(s.mutex);
       if (!s.ready.load(std::memory_order_relaxed)) {
-        BinHandle reader = *s.source;
+        BinHandle reader(s.userData, std::make_shared<Int>(0),
+                         std::make_shared<BinHandle::Store>(BinHandle::Store{s.capacity, s.buffer, s.capacity}));
         seekBinNoExpand(reader, s.start);
         s.value.emplace(s.record.get(reader));
-        s.source.reset();
+        s.userData.reset();
+        s.buffer.reset();
         s.ready.store(true, std::memory_order_release);
       }
     }
@@ -63,10 +76,15 @@ public:
   bool forced() const noexcept { return state_->ready.load(std::memory_order_acquire); }
 
 private:
+  // What the reader is made of, kept until the value is read: the reader itself is made only then,
+  // so that a value never read costs one allocation.
   struct State {
-    State(const Binary<T>& r, const BinHandle& h, Int s) : record(r), source(h.readerOfCurrentBuffer()), start(s) {}
+    State(const Binary<T>& r, const BinHandle& h, Int s)
+        : record(r), userData(h.sharedUserData()), buffer(h.buffer()), capacity(h.capacity()), start(s) {}
     Binary<T> record;
-    std::optional<BinHandle> source;
+    std::shared_ptr<const UserData> userData;
+    BinBuffer buffer;
+    Int capacity;
     Int start;
     std::mutex mutex;
     std::atomic<bool> ready{false};
@@ -87,13 +105,13 @@ template <class T> void lazyPut(const Binary<T>& record, BinHandle& h, const T& 
 
 // Reads the slot and skips the value. Neither the skip nor the deferred read ever grows the buffer
 // (a reader has no use for room past the capacity, and growth driven by stored offsets would let a
-// few hostile bytes double the buffer again and again): an end offset in [0, capacity] becomes the
-// cursor, any other (a damaged slot) is the panic "seekBinNoExpand: seek out of range" with the
-// cursor after the slot.
+// few hostile bytes double the buffer again and again): an end offset from the value's start (a
+// value of no bytes) to the capacity becomes the cursor, any other (a damaged slot) is the panic
+// "seekBinNoExpand: seek out of range" with the cursor after the slot.
 template <class T> Lazy<T> lazyGet(const Binary<T>& record, BinHandle& h) {
   const Bin<void> end = fixed_detail::getPosition<void>(h);
   const Int start = h.cursor();
-  seekBinNoExpand(h, end);
+  deferred_detail::seekFromSlot(h, end);
   return Lazy<T>(record, h, start);
 }
 
@@ -153,11 +171,13 @@ template <class WriteA, class WriteB> void forwardPut_(BinHandle& h, WriteA&& wr
   (void)deferred_detail::forwardSection(h, writeA, writeB);
 }
 
-// Reads part A first (readA()), then leaves the cursor at the start of part B.
+// Reads part A first (readA()), then leaves the cursor at the start of part B. A start of part A
+// before the slot's end or past the capacity is the panic "seekBinNoExpand: seek out of range"
+// with the cursor after the slot.
 template <class ReadA> decltype(auto) forwardGet(BinHandle& h, ReadA&& readA) {
   const Bin<void> a = fixed_detail::getPosition<void>(h);
   const Int b = h.cursor();
-  seekBinNoExpand(h, a);
+  deferred_detail::seekFromSlot(h, a);
   if constexpr (std::is_void_v<std::invoke_result_t<ReadA&>>) {
     readA();
     seekBinNoExpand(h, b);

@@ -26,17 +26,6 @@ constexpr std::size_t maxIntBytes = static_cast<std::size_t>(std::numeric_limits
   throw platform::base::ErrorCall("handlecodec.readBinMem: size exceeds the largest Int", "handlecodec.readBinMem");
 }
 
-// The handle over the first n bytes of a file whose size is known to be at least n.
-BinHandle loadKnownSize(BinaryFile& file, Int n) {
-  if (n < 0) throw NegativeSizeError(n);
-  BinBuffer buffer = std::make_shared_for_overwrite<Byte[]>(static_cast<std::size_t>(n));
-  const std::size_t k = file.readFully({buffer.get(), static_cast<std::size_t>(n)});
-  if (k != static_cast<std::size_t>(n))
-    throw IOError(IOErrorKind::EndOfFile, "handlecodec.readBinMem",
-                  "Binary.readBinMem: only read " + std::to_string(k) + " bytes", file.name());
-  return dataHandle(BinData{n, std::move(buffer), n});
-}
-
 // The bytes of a file read to its end, in chunks of growing size, so that memory stays at about
 // twice what was read whatever the file turns out to hold.
 class ChunksRead {
@@ -81,6 +70,22 @@ private:
 bool sizeIsKnown(const BinaryFile& file, FileKind kind) { return kind == FileKind::Regular && file.size() > 0; }
 
 } // namespace
+
+namespace image_detail {
+
+BinHandle loadKnownSize(BinaryFile& file, Int n) {
+  if (n < 0) throw NegativeSizeError(n);
+  BinBuffer buffer = std::make_shared_for_overwrite<Byte[]>(static_cast<std::size_t>(n));
+  const std::size_t k = file.readFully({buffer.get(), static_cast<std::size_t>(n)});
+  if (k != static_cast<std::size_t>(n))
+    throw platform::base::ErrorCall("Binary.readBinMem: only read " + std::to_string(k) + " bytes",
+                                    "handlecodec.readBinMem");
+  return dataHandle(BinData{n, std::move(buffer), n});
+}
+
+} // namespace image_detail
+
+using image_detail::loadKnownSize;
 
 void writeBinMem(const BinHandle& h, const std::filesystem::path& path) {
   platform::base::withBinaryFile(path, FileMode::Write, [&h](BinaryFile& file) {

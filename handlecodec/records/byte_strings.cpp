@@ -11,16 +11,24 @@ namespace handlecodec {
 
 void putBytes(BinHandle& h, std::span<const Byte> bytes) {
   const std::size_t n = bytes.size();
-  if (n < 64) {
-    // A length of one byte and the bytes, in one run: the same bytes, and the same capacity
-    // after growth, as the two runs one after the other.
-    Byte* p = h.writeBytes(1 + n);
-    p[0] = static_cast<Byte>(n);
-    if (n != 0) std::memcpy(p + 1, bytes.data(), n);
-    return;
+  Byte length[maxCountFormBytes];
+  const std::size_t k = encodeCountForm(n, length);
+  // The source may be the handle's own bytes (through withBinBuffer or handleData), even bytes
+  // the length or the copy now covers: the payload is moved first, overlap allowed, and the
+  // length stored after it.
+  Byte* at;
+  BinBuffer replaced;
+  if (k + n <= remainingBytes(h)) {
+    at = h.writeBytes(k + n);
+  } else {
+    // The length's run and the bytes' run, growing as two writes do. A source inside the buffer
+    // growth replaces stays alive until it is copied.
+    replaced = h.buffer();
+    (void)h.writeBytes(k);
+    at = h.writeBytes(n) - k;
   }
-  putCountForm(h, n);
-  std::memcpy(h.writeBytes(n), bytes.data(), n);
+  if (n != 0) std::memmove(at + k, bytes.data(), n);
+  std::memcpy(at, length, k);
 }
 
 Int getBytesLength(BinHandle& h) {

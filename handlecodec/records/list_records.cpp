@@ -1,13 +1,13 @@
 #include "handlecodec/records/list_records.h"
 
+#include "handlecodec/records/byte_strings.h"
+
 #include <cstring>
 
 namespace handlecodec {
 
-void putByteList(BinHandle& h, std::span<const Byte> bytes) {
-  putCountForm(h, bytes.size());
-  if (!bytes.empty()) std::memcpy(h.writeBytes(bytes.size()), bytes.data(), bytes.size());
-}
+// The list form of bytes is the byte-string form.
+void putByteList(BinHandle& h, std::span<const Byte> bytes) { putBytes(h, bytes); }
 
 std::span<const Byte> getByteListView(BinHandle& h) {
   const Int count = getIntForm(h);

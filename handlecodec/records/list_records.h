@@ -8,9 +8,12 @@
 // platform/base/reservation.h), the rest growing as elements arrive; a negative count (which no
 // writer produces and which can never be counted down to zero) reads elements until the input
 // ends, failing with the end-of-input error, or fails at once with it when an element takes no
-// bytes; and a list may hold at most `maxBytelessElements` elements that take no bytes (such as
-// unit values), one more failing with the end-of-input error, so that a few bytes of counts
-// cannot make a reader loop or allocate without end.
+// bytes; and a list may hold at most `maxBytelessElements` (256) elements that take no bytes
+// (such as unit values), fewer of larger values (256 bytes of them, `maxBytelessElementsOf`),
+// one more failing with the end-of-input error, so that a few bytes of counts cannot make a
+// reader loop or allocate without end. Writers refuse a longer list, array or
+// non-empty list of values that hold nothing and take no bytes, so that what is written reads
+// back.
 //
 // Values that must be checked when built (a non-empty list, an array's range) are checked right
 // after all their bytes have been read.
@@ -28,6 +31,11 @@
 #include <map>
 #include <set>
 #include <span>
+#include <stdexcept>
+#include <string>
+#include <tuple>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace handlecodec {
@@ -46,8 +54,33 @@ template <class Range, class Put_> void putListForm(BinHandle& h, const Range& r
 // Elements of no bytes that one list may hold: each is backed by no input, so their number is
 // bounded to keep nested lists of them from multiplying without end.
 inline constexpr Int maxBytelessElements = 256;
+// The same bound in bytes of the values they become: 256 units, 128 pairs of units, one element
+// of 256 bytes or more.
+template <class T>
+inline constexpr Int maxBytelessElementsOf = std::max<Int>(1, maxBytelessElements / static_cast<Int>(sizeof(T)));
 
 namespace detail {
+
+// Types whose values hold nothing (unit, tuples of units): all their values are written alike,
+// so one value tells whether each takes no bytes.
+template <class T> inline constexpr bool holdsNothing = std::is_empty_v<T>&& std::is_default_constructible_v<T>;
+template <class A, class B> inline constexpr bool holdsNothing<std::pair<A, B>> = holdsNothing<A>&& holdsNothing<B>;
+template <class... Ts> inline constexpr bool holdsNothing<std::tuple<Ts...>> = (holdsNothing<Ts> && ...);
+
+// A list of more elements of no bytes than a reader takes would not read back: refused with
+// std::invalid_argument before anything is written.
+template <const auto& Elem> void refuseUnreadableByteless(std::size_t count) {
+  if constexpr (holdsNothing<RecordValue<Elem>>) {
+    constexpr Int most = maxBytelessElementsOf<RecordValue<Elem>>;
+    if (count <= static_cast<std::size_t>(most)) return;
+    BinHandle probe = openBinMem(16);
+    Elem.put_(probe, RecordValue<Elem>{});
+    if (probe.cursor() == 0)
+      throw std::invalid_argument("handlecodec: a list of " + std::to_string(count) +
+                                  " elements of no bytes does not read back (at most " + std::to_string(most) + ")");
+  }
+}
+
 // What a negative count leads to: elements are read until one fails; an element of no bytes
 // means the input would never end the list.
 template <class Get> [[noreturn]] void readUnendingList(BinHandle& h, Get& get) {
@@ -69,7 +102,7 @@ template <class T, class Get> std::vector<T> getListForm(BinHandle& h, Get&& get
   for (Int i = 0; i < count; ++i) {
     const Int before = h.cursor();
     out.push_back(get(h));
-    if (h.cursor() == before && ++byteless > maxBytelessElements) throwEndOfInput();
+    if (h.cursor() == before && ++byteless > maxBytelessElementsOf<T>) throwEndOfInput();
   }
   return out;
 }
@@ -90,6 +123,7 @@ inline constexpr auto putOf = [](BinHandle& h, const RecordValue<Record>& x) { R
 template <const auto& Record> inline constexpr auto getOf = [](BinHandle& h) { return Record.get(h); };
 
 template <const auto& Elem> void putList(BinHandle& h, const std::vector<RecordValue<Elem>>& xs) {
+  refuseUnreadableByteless<Elem>(xs.size());
   if constexpr (requires { typename Leb128FormOf<Elem>::Wire; }) {
     // Machine integers: one loop with the cursor in a local.
     putCountForm(h, xs.size());
@@ -103,6 +137,7 @@ template <const auto& Elem> std::vector<RecordValue<Elem>> getList(BinHandle& h)
 }
 
 template <const auto& Elem> void putNonEmpty(BinHandle& h, const NonEmpty<RecordValue<Elem>>& xs) {
+  refuseUnreadableByteless<Elem>(xs.size());
   putCountForm(h, xs.size());
   for (const auto& x : xs) Elem.put_(h, x);
 }
@@ -136,6 +171,7 @@ template <const auto& Value> IntMap<RecordValue<Value>> getIntMap(BinHandle& h) 
 
 template <const auto& Index, const auto& Elem>
 void putArray(BinHandle& h, const Array<RecordValue<Index>, RecordValue<Elem>>& a) {
+  refuseUnreadableByteless<Elem>(a.size() > 0 ? static_cast<std::size_t>(a.size()) : 0);
   Index.put_(h, a.lower());
   Index.put_(h, a.upper());
   putIntForm(h, a.size());

@@ -1,7 +1,8 @@
 #pragma once
 // A ratio of two values of one type, held exactly as made: not reduced, sign not normalised, a
 // zero denominator not rejected. A ratio of Integers is bignum's Rational, which has the same
-// rules and raises on a zero denominator only when its value is used.
+// rules and raises on a zero denominator only when its value is used; writing the undefined
+// quotient of a division by zero is such a use.
 
 #include "platform/bignum/rational.h"
 
@@ -31,10 +32,9 @@ template <class T> Ratio<T> makeRatio(T numerator, T denominator) {
 }
 template <class T> const T& ratioNumerator(const PlainRatio<T>& r) noexcept { return r.numerator; }
 template <class T> const T& ratioDenominator(const PlainRatio<T>& r) noexcept { return r.denominator; }
-inline const platform::bignum::Integer& ratioNumerator(const platform::bignum::Rational& r) noexcept {
-  return r.numerator();
-}
-inline const platform::bignum::Integer& ratioDenominator(const platform::bignum::Rational& r) noexcept {
+// The quotient of a division by zero has no parts: these raise its std::domain_error.
+inline const platform::bignum::Integer& ratioNumerator(const platform::bignum::Rational& r) { return r.numerator(); }
+inline const platform::bignum::Integer& ratioDenominator(const platform::bignum::Rational& r) {
   return r.denominator();
 }
 

@@ -99,6 +99,18 @@ TEST(RatioRecord, KeepsPartsAsStoredWithoutReducingOrChecking) {
   EXPECT_EQ(decodeAll(integers, {0, 2, 0, 4}), platform::bignum::Rational(2, 4));
 }
 
+// A division by zero has no parts to write: writing it raises the quotient's own error, before
+// any byte.
+TEST(RatioRecord, AnUndefinedQuotientIsRefusedBeforeAnyByte) {
+  static constexpr auto integers = binaryRatio<binaryInteger>;
+  BinHandle h = openBinMem(8);
+  putByte(h, 0x2A);
+  EXPECT_THROW(integers.put_(h, platform::bignum::Rational::quotient(1, 0)), std::domain_error);
+  EXPECT_EQ(written(h), (Bytes{0x2A}));
+  // A held zero denominator is a value like any other and is written as held.
+  EXPECT_EQ(encode(integers, platform::bignum::Rational(1, 0)), (Bytes{0, 1, 0, 0}));
+}
+
 TEST(TupleRecords, ComponentsFollowEachOtherWithNothingAround) {
   static constexpr auto pair = binaryPair<binaryBool, binaryBool>;
   EXPECT_EQ(encode(pair, std::pair(true, false)), (Bytes{1, 0}));

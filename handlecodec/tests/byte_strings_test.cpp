@@ -30,6 +30,44 @@ TEST(ByteStringRecord, WritingGrowsOnceForThePayload) {
   EXPECT_EQ(binaryByteString.put(at5, ByteString{1}).offset, 5);
 }
 
+// A handle's own bytes written back over themselves, a little earlier: the string is written as it
+// stood before the write, for short and long lengths, and also when the write grows the buffer.
+TEST(ByteStringRecord, TheHandlesOwnBytesWrittenOverThemselves) {
+  struct Case {
+    std::size_t length;
+    Int at;
+    Int capacity;
+  };
+  for (const Case& c :
+       {Case{10, 0, 256}, Case{63, 0, 256}, Case{64, 0, 256}, Case{200, 0, 256}, Case{10, 8, 16}, Case{100, 90, 128}}) {
+    BinHandle h = openBinMem(c.capacity);
+    for (std::size_t i = 0; i < c.length; ++i) putByte(h, static_cast<Byte>(i + 1));
+    const Bytes before = written(h);
+    const ByteString own = withBinBuffer(h, [](const ByteString& bytes) { return bytes; });
+    seekBin(h, c.at);
+    putBS(h, own);
+    Bytes expected(before.begin(), before.begin() + c.at);
+    const Bytes string = encode(binaryByteString, ByteString(before));
+    expected.insert(expected.end(), string.begin(), string.end());
+    EXPECT_EQ(written(h), expected) << c.length << " at " << c.at;
+  }
+  // A plain span of the handle's bytes, with nothing else holding the buffer a growth replaces.
+  BinHandle h = openBinMem(8);
+  for (Byte b : {1, 2, 3, 4, 5, 6, 7, 8}) putByte(h, b);
+  seekBin(h, 2);
+  putBytes(h, {h.data(), 8});
+  EXPECT_EQ(written(h), (Bytes{1, 2, 8, 1, 2, 3, 4, 5, 6, 7, 8}));
+}
+
+// The length's bytes and the string's bytes are two runs, each growing the buffer when it needs to.
+TEST(ByteStringRecord, WritingGrowsForTheLengthThenForTheBytes) {
+  BinHandle h = openBinMem(4);
+  h.writeBytes(4);
+  putBS(h, ByteString{1, 2, 3}); // the length's end 5 grows to 8, the bytes then end at 8
+  EXPECT_EQ(h.capacity(), 8);
+  EXPECT_EQ(h.cursor(), 8);
+}
+
 TEST(ByteStringRecord, BadLengthsFailWithTheCursorJustAfterTheLength) {
   BinHandle short_ = handleOver({5, 1, 2, 3});
   expectEndOfInput([&] { binaryByteString.get(short_); });

@@ -1,5 +1,6 @@
 #include "handlecodec/tests/values_test_support.h"
 
+#include <functional>
 #include <map>
 #include <set>
 
@@ -62,10 +63,12 @@ TEST(ListRecord, NegativeCountsReadUntilTheInputEndsAndNeverLoopOverNothing) {
 }
 
 TEST(ListRecord, ElementsOfNoBytesAreBoundedPerList) {
-  const std::vector<Unit> most(static_cast<std::size_t>(maxBytelessElements));
-  EXPECT_EQ(decodeAll(unitList, encode(unitList, most)), most);
-  // One more, or a count of 2^31 - 1 from five bytes, is more than the input can back.
-  BinHandle more = handleOver(encode(unitList, std::vector<Unit>(most.size() + 1)));
+  const std::vector<Unit> most(256);
+  EXPECT_EQ(encode(unitList, most), (Bytes{0x80, 0x02}));
+  EXPECT_EQ(decodeAll(unitList, {0x80, 0x02}), most);
+  // One more (a count of 257), or a count of 2^31 - 1 from five bytes, is more than the input can
+  // back.
+  BinHandle more = handleOver({0x81, 0x02});
   expectEndOfInput([&] { unitList.get(more); });
   BinHandle huge = handleOver({0xFF, 0xFF, 0xFF, 0xFF, 0x07});
   expectEndOfInput([&] { unitList.get(huge); });
@@ -75,6 +78,53 @@ TEST(ListRecord, ElementsOfNoBytesAreBoundedPerList) {
   for (int i = 0; i < 64; ++i) stream.insert(stream.end(), {0xFF, 0xFF, 0x03});
   BinHandle h = handleOver(stream);
   expectEndOfInput([&] { nested.get(h); });
+}
+
+// Larger values of no bytes count by their size: 256 bytes of them per list.
+TEST(ListRecord, ElementsOfNoBytesAreBoundedByTheirSize) {
+  static constexpr auto pairs = binaryList<binaryPair<binaryUnit, binaryUnit>>;
+  EXPECT_EQ(decodeAll(pairs, {0x80, 0x01}).size(), 128u);
+  BinHandle morePairs = handleOver({0x81, 0x01});
+  expectEndOfInput([&] { pairs.get(morePairs); });
+  static constexpr auto sevens =
+      binaryList<binaryTuple<binaryUnit, binaryUnit, binaryUnit, binaryUnit, binaryUnit, binaryUnit, binaryUnit>>;
+  EXPECT_EQ(decodeAll(sevens, {0x24}).size(), 36u);
+  BinHandle moreSevens = handleOver({0x25});
+  expectEndOfInput([&] { sevens.get(moreSevens); });
+}
+
+// What a reader refuses is refused when written, before any byte: more elements that hold nothing
+// and take no bytes than the reader takes, in a list, a non-empty list or an array.
+TEST(ListRecord, WritersRefuseMoreElementsOfNoBytesThanAReaderTakes) {
+  static constexpr auto unitPairs = binaryList<binaryPair<binaryUnit, binaryUnit>>;
+  static constexpr auto unitNonEmpty = binaryNonEmpty<binaryUnit>;
+  static constexpr auto unitArray = binaryArray<binaryInt, binaryUnit>;
+  struct Writer {
+    std::function<void(BinHandle&, std::size_t)> write;
+    std::size_t most;
+  };
+  const Writer writers[] = {
+      {[](BinHandle& h, std::size_t n) { unitList.put_(h, std::vector<Unit>(n)); }, 256},
+      {[](BinHandle& h, std::size_t n) { unitPairs.put_(h, std::vector<std::pair<Unit, Unit>>(n)); }, 128},
+      {[](BinHandle& h, std::size_t n) {
+         unitNonEmpty.put_(h, NonEmpty<Unit>{Unit{}, std::vector<Unit>(n - 1)});
+       },
+       256},
+      {[](BinHandle& h, std::size_t n) {
+         unitArray.put_(h, Array<Int, Unit>(0, static_cast<Int>(n) - 1, std::vector<Unit>(n)));
+       },
+       256},
+  };
+  for (std::size_t w = 0; w < std::size(writers); ++w) {
+    BinHandle h = openBinMem(8);
+    putByte(h, 0x2A);
+    EXPECT_THROW(writers[w].write(h, writers[w].most + 1), std::invalid_argument) << w;
+    EXPECT_EQ(written(h), (Bytes{0x2A})) << w;
+    writers[w].write(h, writers[w].most);
+    EXPECT_GT(h.cursor(), 1) << w;
+  }
+  // Elements that take bytes are not limited.
+  EXPECT_EQ(encode(binaryList<binaryBool>, std::vector<bool>(257)).size(), 259u);
 }
 
 TEST(NonEmptyRecord, HeadThenTailAsOneList) {

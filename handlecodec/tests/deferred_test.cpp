@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 #include <vector>
 
+#include "handlecodec/records/basic_records.h"
+#include "handlecodec/records/list_records.h"
 #include "handlecodec/records/machine_records.h"
 #include "handlecodec/tests/test_bytes.h"
 
@@ -135,6 +138,80 @@ TEST(Deferred, DamagedEndSlotIsThePanicAndAllocatesNothing) {
   EXPECT_EQ(slotCut.cursor(), 0);
 }
 
+// Deferred bytes as list elements, counting the deferred values made.
+std::atomic<int> deferredMade{0};
+void putDeferredByte(BinHandle& h, const Lazy<Byte>& x) { lazyPut(binaryWord8, h, x.get()); }
+Lazy<Byte> getDeferredByte(BinHandle& h) {
+  Lazy<Byte> x = lazyGet(binaryWord8, h);
+  ++deferredMade;
+  return x;
+}
+constexpr Binary<Lazy<Byte>> binaryDeferredByte = recordFromPut_<Lazy<Byte>, &putDeferredByte, &getDeferredByte>();
+constexpr auto deferredBytes = binaryList<binaryDeferredByte>;
+
+// A reader whose part A is again a section: only the slots end its nesting.
+int nestedSections(BinHandle& h) {
+  return forwardGet(h, [&] { return nestedSections(h) + 1; });
+}
+
+// Slots that point back before their own end, which no writer makes: read as given, each would
+// make a reader go over the same bytes again without end (in a loop, in a list, or nested on the
+// stack). Each is the out-of-range panic at once, with few values made.
+TEST(Deferred, SlotsPointingBackAreThePanicAtOnce) {
+  struct Case {
+    const char* name;
+    Bytes input;
+    std::function<void(BinHandle&)> read;
+    int madeAtMost;
+  };
+  const Case cases[] = {
+      {"a list of deferred values read until it fails",
+       {0x7F, 0, 0, 0, 5, 0, 0, 0, 1},
+       [](BinHandle& h) { (void)deferredBytes.get(h); },
+       1},
+      {"a list of 2^20 deferred values",
+       {0x80, 0x80, 0xC0, 0, 0, 0, 0, 8, 0, 0, 0, 4},
+       [](BinHandle& h) { (void)deferredBytes.get(h); },
+       1},
+      {"deferred values read to the end",
+       {0, 0, 0, 0},
+       [](BinHandle& h) {
+         std::vector<Lazy<Byte>> values;
+         while (h.cursor() < h.capacity()) values.push_back(getDeferredByte(h));
+       },
+       0},
+      {"nested forward sections", {0, 0, 0, 0, 1}, [](BinHandle& h) { (void)nestedSections(h); }, 0},
+  };
+  for (const Case& c : cases) {
+    BinHandle h = handleOver(c.input);
+    deferredMade = 0;
+    EXPECT_TRUE(panicsOutOfRange([&] { c.read(h); })) << c.name;
+    EXPECT_LE(deferredMade, c.madeAtMost) << c.name;
+  }
+  // The cursor stays after the slot, as for a slot past the capacity.
+  BinHandle back = handleOver({0, 0, 0, 3, 0, 0, 0, 0, 0});
+  EXPECT_TRUE(panicsOutOfRange([&] { (void)lazyGet(binaryWord8, back); }));
+  EXPECT_EQ(back.cursor(), 4);
+  EXPECT_TRUE(panicsOutOfRange([&] { (void)forwardGet(back, [&] { return getByte(back); }); }));
+  EXPECT_EQ(back.cursor(), 8);
+}
+
+// What writers make of values of no bytes: a deferred value ending where it starts, and a part B
+// of no bytes; both read back.
+TEST(Deferred, SectionsOfNoBytesReadBack) {
+  BinHandle h = openBinMem(16);
+  lazyPut(binaryUnit, h, Unit{});
+  forwardPut_(
+      h, [&] { putByte(h, 0xAA); }, [] {});
+  EXPECT_EQ(written(h), (Bytes{0, 0, 0, 4, 0, 0, 0, 8, 0xAA}));
+  seekBin(h, 0);
+  const Lazy<Unit> unit = lazyGet(binaryUnit, h);
+  EXPECT_EQ(h.cursor(), 4);
+  (void)unit.get();
+  EXPECT_EQ(forwardGet(h, [&] { return getByte(h); }), 0xAA);
+  EXPECT_EQ(h.cursor(), 8);
+}
+
 TEST(Deferred, OptionalSections) {
   BinHandle h = openBinMem(16);
   lazyPutMaybe(binaryThree, h, std::optional<Int>());
@@ -192,6 +269,16 @@ TEST(Forward, PartBEndingAtTheCapacityGoesOnAndPartAGrows) {
       });
   EXPECT_EQ(h.capacity(), 12);
   EXPECT_EQ(written(h), (Bytes{0, 0, 0, 6, 1, 2, 0xAA}));
+  // Moving to part A never grows: a part A of no bytes leaves the capacity as it was.
+  BinHandle empty = openBinMem(6);
+  forwardPut_(
+      empty, [] {},
+      [&] {
+        putByte(empty, 1);
+        putByte(empty, 2);
+      });
+  EXPECT_EQ(empty.capacity(), 6);
+  EXPECT_EQ(written(empty), (Bytes{0, 0, 0, 6, 1, 2}));
 }
 
 TEST(Forward, SlotPastTheCapacityOrBelowZeroIsThePanic) {

@@ -35,6 +35,33 @@ TEST(StringTable, AnEmptyTableIsOneByteAndIndicesAreUnsignedLeb128) {
   EXPECT_EQ(written(probe), (Bytes{0x80, 0x01, 0xAB, 0x02}));
 }
 
+// Mentions are unsigned LEB128 at 32 bits, both ways, also where the signed form would differ.
+TEST(StringTable, MentionsWhereSignedAndUnsignedLeb128Differ) {
+  struct Mention {
+    int index;
+    Bytes bytes;
+  };
+  const Mention mentions[] = {{64, {0x40}}, {127, {0x7F}}, {8191, {0xFF, 0x3F}}};
+  const auto name = [](int i) { return FastString("mention-" + std::to_string(i)); };
+  BinHandle h = openBinMem(4);
+  auto [writing, table, writeTable] = initFSTable(h);
+  for (int i = 0; i < 8192; ++i) putDictFastString(table, writing, name(i));
+  for (const Mention& m : mentions) {
+    BinHandle probe = openBinMem(4);
+    putDictFastString(table, probe, name(m.index));
+    EXPECT_EQ(written(probe), m.bytes) << m.index;
+  }
+  seekBin(h, 0);
+  writeTable();
+  seekBin(h, 0);
+  const Dictionary d = getDictionary(h);
+  for (const Mention& m : mentions) {
+    BinHandle mention = handleOver(m.bytes);
+    EXPECT_EQ(getDictFastString(d, mention), name(m.index)) << m.index;
+    EXPECT_EQ(mention.cursor(), static_cast<Int>(m.bytes.size()));
+  }
+}
+
 TEST(StringTable, TheNewHandleKeepsTheOtherHooks) {
   int names = 0;
   BinHandle h =

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <tuple>
 
 namespace {
 
@@ -130,11 +131,34 @@ using platform::testing::ChildOutcome;
 // Peak memory of a reader over n bytes, as a multiple of n: the size of the C++ values the
 // smallest elements become (an empty list in one byte is a 24-byte vector), with the growth of
 // their containers on top. Inputs are a count and then that many copies of the smallest element.
+// The worst are lists of lists of values that take no bytes (256 units from two bytes; 36 seven-
+// unit tuples from one) and deferred values (a shared state from a 4-byte slot).
 struct Ratio {
   const char* name;
   void (*read)(BinHandle&);
   Bytes element;
+  // For elements that hold their own offset: the element at an offset, in place of `element`.
+  Bytes (*elementAt)(Int offset) = nullptr;
+  double bound = 64;
+  // Large enough that the figure does not depend on it; the costliest values take less.
+  std::size_t inputBytes = mib;
 };
+
+// Deferred bytes of no bytes each: a slot holding the offset right after it.
+Lazy<Byte> getDeferredByte(BinHandle& h) { return lazyGet(binaryWord8, h); }
+void putDeferredByte(BinHandle& h, const Lazy<Byte>& x) { lazyPut(binaryWord8, h, x.get()); }
+constexpr Binary<Lazy<Byte>> binaryDeferredByte = recordFromPut_<Lazy<Byte>, &putDeferredByte, &getDeferredByte>();
+constexpr auto deferredBytes = binaryList<binaryDeferredByte>;
+Bytes slotEndingAtItsEnd(Int offset) {
+  const auto end = static_cast<std::uint32_t>(offset + 4);
+  return {static_cast<Byte>(end >> 24), static_cast<Byte>(end >> 16), static_cast<Byte>(end >> 8),
+          static_cast<Byte>(end)};
+}
+
+using Units7 = std::tuple<Unit, Unit, Unit, Unit, Unit, Unit, Unit>;
+constexpr auto unitLists = binaryList<binaryList<binaryUnit>>;
+constexpr auto units7Lists = binaryList<
+    binaryList<binaryTuple<binaryUnit, binaryUnit, binaryUnit, binaryUnit, binaryUnit, binaryUnit, binaryUnit>>>;
 
 constexpr auto listsOfBytes = binaryList<binaryList<binaryWord8>>;
 constexpr auto blocks = binaryList<binaryBinData>;
@@ -150,18 +174,27 @@ const Ratio ratios[] = {
     {"list of optional lists", [](BinHandle& h) { (void)maybeLists.get(h); }, {0x00}},
     {"map of byte strings", [](BinHandle& h) { (void)pairMap.get(h); }, {0x00, 0x00}},
     {"dictionary", [](BinHandle& h) { (void)getDictionary(h); }, {0x00}},
+    {"list of unit lists", [](BinHandle& h) { (void)unitLists.get(h); }, {0x80, 0x02}, nullptr, 160, mib / 4},
+    {"list of 7-unit lists", [](BinHandle& h) { (void)units7Lists.get(h); }, {0x24}, nullptr, 320, mib / 4},
+    {"list of deferred values",
+     [](BinHandle& h) { (void)deferredBytes.get(h); },
+     {0, 0, 0, 0},
+     &slotEndingAtItsEnd,
+     48},
 };
 
 TEST(HostileCounts, PeakMemoryStaysASmallMultipleOfTheInput) {
   if (!platform::testing::addressSpaceLimitsWork) GTEST_SKIP() << "address-space limits do not work under sanitizers";
-  constexpr std::size_t inputBytes = mib;
   for (const Ratio& r : ratios) {
+    const std::size_t inputBytes = r.inputBytes;
     const std::size_t count = inputBytes / r.element.size();
     // Made before the child starts, so that the input is not counted as the reader's.
     BinHandle input = openBinMem(static_cast<Int>(inputBytes + 8));
     putCountForm(input, count);
-    for (std::size_t i = 0; i < count; ++i)
-      std::memcpy(input.writeBytes(r.element.size()), r.element.data(), r.element.size());
+    for (std::size_t i = 0; i < count; ++i) {
+      const Bytes& element = r.elementAt ? r.elementAt(input.cursor()) : r.element;
+      std::memcpy(input.writeBytes(element.size()), element.data(), element.size());
+    }
     const ChildOutcome outcome = platform::testing::runWithMemoryLimit(2048 * mib, [&] {
       BinHandle h = input.withOwnCursor();
       r.read(h);
@@ -170,7 +203,7 @@ TEST(HostileCounts, PeakMemoryStaysASmallMultipleOfTheInput) {
     const double ratio = static_cast<double>(outcome.addedBytes()) / static_cast<double>(inputBytes);
     std::printf("%-24s peak %6zu KiB for %zu KiB of input: %.1fx\n", r.name, outcome.addedBytes() / 1024,
                 inputBytes / 1024, ratio);
-    EXPECT_LT(ratio, 64) << r.name;
+    EXPECT_LT(ratio, r.bound) << r.name;
   }
 }
 

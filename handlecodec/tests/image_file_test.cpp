@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <new>
 #include <string>
 #include <sys/stat.h>
@@ -13,6 +14,7 @@
 
 #include "handlecodec/records/machine_records.h"
 #include "handlecodec/tests/test_bytes.h"
+#include "platform/base/binary_file.h"
 
 namespace {
 
@@ -78,6 +80,11 @@ TEST_F(ImageFile, ReadBinMemNLoadsAPrefixOrNothing) {
   ASSERT_TRUE(four.has_value());
   EXPECT_EQ(four->capacity(), 4);
   EXPECT_EQ(Bytes(four->data(), four->data() + 4), (Bytes{0, 1, 2, 3}));
+  auto whole = readBinMemN(10, file("ten"));
+  ASSERT_TRUE(whole.has_value());
+  EXPECT_EQ(whole->capacity(), 10);
+  EXPECT_EQ(Bytes(whole->data(), whole->data() + 10), (Bytes{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+  EXPECT_FALSE(readBinMemN(11, file("ten")).has_value());
   auto none = readBinMemN(0, file("three"));
   ASSERT_TRUE(none.has_value());
   EXPECT_EQ(none->capacity(), 0);
@@ -97,19 +104,31 @@ TEST_F(ImageFile, ValuesRoundTripThroughAFile) {
   EXPECT_EQ(loaded.cursor(), loaded.capacity());
 }
 
+// A short read is the error call with the count actually read.
+void expectShortRead(const std::function<void()>& load, std::size_t read) {
+  try {
+    load();
+    ADD_FAILURE() << "no short read";
+  } catch (const platform::base::ErrorCall& e) {
+    EXPECT_EQ(e.message(), "Binary.readBinMem: only read " + std::to_string(read) + " bytes");
+  }
+}
+
 TEST_F(ImageFile, MissingFilesAndShortReads) {
   EXPECT_THROW((void)readBinMem(file("absent")), platform::base::IOError);
+  // The load step asked for more bytes than the file holds.
+  writeFile(file("three"), {1, 2, 3});
+  expectShortRead(
+      [&] {
+        platform::base::BinaryFile open(file("three"), platform::base::FileMode::Read);
+        (void)image_detail::loadKnownSize(open, 10);
+      },
+      3);
   // Kernel attribute files claim a size of a page but hold a few bytes: a short read.
   const fs::path attribute = "/sys/devices/system/cpu/online";
   if (!fs::exists(attribute)) GTEST_SKIP() << "no file whose size exceeds its contents";
-  const Bytes actual = contents(attribute);
-  try {
-    (void)readBinMem(attribute);
-    FAIL();
-  } catch (const platform::base::IOError& e) {
-    EXPECT_EQ(e.description(), "Binary.readBinMem: only read " + std::to_string(actual.size()) + " bytes");
-    EXPECT_EQ(e.fileName(), attribute.string());
-  }
+  expectShortRead([&] { (void)readBinMem(attribute); }, contents(attribute).size());
+  expectShortRead([&] { (void)readBinMemN(4096, attribute); }, contents(attribute).size());
 }
 
 // Files whose reported size says nothing of their contents: each loads all its bytes or is refused

@@ -271,4 +271,35 @@ TEST(Leb128HighWater, RewritingOverEarlierBytesKeepsTheBytesAfterTheValue) {
   EXPECT_EQ(std::vector<Byte>(h.data() + 40, h.data() + 46), (std::vector<Byte>{0x03, 0x01, 0x7F, 0xC0, 0x00, 0}));
 }
 
+// Bytes stored through a buffer the handle handed out are not written through the handle, yet a
+// later value must keep them.
+TEST(Leb128HighWater, BytesStoredThroughAHandedOutBufferAreKept) {
+  struct Way {
+    const char* name;
+    void (*store)(BinHandle&); // stores 0xAA at offset 5, not through the handle
+  };
+  const Way ways[] = {
+      {"handleData", [](BinHandle& h) { handleData(h).buffer[5] = 0xAA; }},
+      {"withBinBuffer",
+       [](BinHandle& h) {
+         seekBin(h, 8);
+         BinHandle alias =
+             withBinBuffer(h, [](const platform::bytes::ByteString& b) { return unsafeUnpackBinBuffer(b); });
+         seekBin(alias, 5);
+         putByte(alias, 0xAA);
+         seekBin(h, 0);
+       }},
+  };
+  for (const Way& way : ways) {
+    BinHandle one = openBinMem(64);
+    way.store(one);
+    putULEB128<std::uint32_t>(one, 1);
+    EXPECT_EQ(Bytes(one.data(), one.data() + 8), (Bytes{1, 0, 0, 0, 0, 0xAA, 0, 0})) << way.name;
+    BinHandle list = openBinMem(64);
+    way.store(list);
+    binaryList<binaryInt>.put_(list, {1, -1});
+    EXPECT_EQ(Bytes(list.data(), list.data() + 8), (Bytes{2, 1, 0x7F, 0, 0, 0xAA, 0, 0})) << way.name;
+  }
+}
+
 } // namespace
