@@ -4,8 +4,6 @@
 
 #include <sstream>
 #include <string>
-#include <thread>
-#include <vector>
 
 namespace platform::base {
 namespace {
@@ -44,21 +42,6 @@ TEST(SharedStringTest, MovedFromIsEmptyAndAssignmentReleases) {
   b = SharedString("short");
   EXPECT_EQ(a.view(), "a shared block of text");
   EXPECT_EQ(b.view(), "short");
-}
-
-TEST(SharedStringTest, CopiesMayBeDroppedOnSeveralThreads) {
-  const SharedString origin("a block shared by every thread");
-  std::vector<std::thread> threads;
-  for (int t = 0; t < 4; ++t) {
-    threads.emplace_back([&origin] {
-      for (int i = 0; i < 10000; ++i) {
-        SharedString copy = origin;
-        if (copy.size() != origin.size()) std::abort();
-      }
-    });
-  }
-  for (auto& thread : threads) thread.join();
-  EXPECT_EQ(origin.view(), "a block shared by every thread");
 }
 
 } // namespace

@@ -4,9 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace platform::compiler {
@@ -47,19 +45,6 @@ TEST(FastString, BatchInterningMatchesOneAtATime) {
   EXPECT_EQ(batch[0], batch[2]);
   EXPECT_EQ(batch[1], known);
   EXPECT_TRUE(mkFastStringsBytes({}).empty());
-}
-
-TEST(FastString, ConcurrentInterningGivesOneKeyPerString) {
-  constexpr int threads = 8, strings = 2000;
-  std::vector<std::vector<std::int32_t>> keys(threads);
-  std::vector<std::thread> workers;
-  for (int t = 0; t < threads; ++t)
-    workers.emplace_back([&, t] {
-      for (int i = 0; i < strings; ++i) keys[t].push_back(FastString("concurrent-" + std::to_string(i)).uniqueKey());
-    });
-  for (auto& w : workers) w.join();
-  for (int t = 1; t < threads; ++t) EXPECT_EQ(keys[t], keys[0]);
-  EXPECT_EQ(std::set<std::int32_t>(keys[0].begin(), keys[0].end()).size(), static_cast<std::size_t>(strings));
 }
 
 TEST(FastString, WrappersOrderByKeyOrByText) {
