@@ -26,6 +26,7 @@
 #include "astcodec/core/limits.h"
 #include "astcodec/core/shape.h"
 #include "astcodec/core/stream_binding.h"
+#include "astcodec/core/write_check.h"
 #include "platform/stream/stream.h"
 
 namespace astcodec::core {
@@ -152,6 +153,7 @@ template <> struct FieldCodec<std::vector<std::uint8_t>> {
 
 template <class T> struct FieldCodec<platform::syntax::NonEmpty<T>> {
   static void write(BufferWriter& w, const platform::syntax::NonEmpty<T>& f) {
+    checkNotEmpty(f);
     FieldCodec<std::vector<T>>::write(w, f.items());
   }
   static void readInto(Reader& r, platform::syntax::NonEmpty<T>& f) {
@@ -227,10 +229,7 @@ template <SumShape T, class Place> void readSum(Reader& r, Place place) {
 // Writes one value of a sum, product or enumeration under the field policy.
 template <class Fields, class T> void putShape(BufferWriter& w, const T& value) {
   if constexpr (EnumShape<T>) {
-    const auto tag = static_cast<std::size_t>(value);
-    if (tag >= constructorCount<T>)
-      throw std::invalid_argument(std::string(platform::stream::messages::enumOutOfRange));
-    platform::stream::writeTag(w, static_cast<std::uint8_t>(tag));
+    platform::stream::writeTag(w, static_cast<std::uint8_t>(checkedTag(value)));
   } else if constexpr (SumShape<T>) {
     // Counted as the reader counts: refused here when the reader would refuse it.
     WriteDepthGuard guard;
