@@ -34,8 +34,9 @@ constexpr std::size_t KiB = 1024;
 #endif
 #endif
 
-// The most stack a thread needs for any of these operations at the limit, per build: a release
-// build fits a thread of 1 MiB with room to spare, every build half the default 8 MiB.
+// The most stack any of these operations may take at the limit, per build: in a release build
+// half of a 1 MiB thread stack (what many thread pools give), in every build half of the default
+// 8 MiB.
 #if defined(BINKIT_MEASURED_ASAN)
 constexpr const char* buildName = "asan";
 constexpr std::size_t stackBound = 4096 * KiB;

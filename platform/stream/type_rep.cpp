@@ -94,21 +94,46 @@ void Codec<TypeRep>::checkWritable(const TypeRep& rep) {
   }
 }
 
-void Codec<TypeRep>::write(BufferWriter& w, const TypeRep& rep) {
-  WriteDepthGuard guard;
+namespace {
+
+// The names, out of line: their locals stay off the frames of the recursion through arguments.
+[[gnu::noinline]] void writeNames(BufferWriter& w, const TypeRep& rep) {
   Codec<std::string>::write(w, rep.package);
   Codec<std::string>::write(w, rep.module);
   Codec<std::string>::write(w, rep.name);
-  Arguments::write(w, rep.arguments);
 }
 
-TypeRep Codec<TypeRep>::read(Reader& r) {
-  Reader::DepthGuard guard(r);
-  TypeRep rep;
+[[gnu::noinline]] void readNames(Reader& r, TypeRep& rep) {
   rep.package = Codec<std::string>::read(r);
   rep.module = Codec<std::string>::read(r);
   rep.name = Codec<std::string>::read(r);
-  rep.arguments = Arguments::read(r);
+}
+
+} // namespace
+
+void Codec<TypeRep>::write(BufferWriter& w, const TypeRep& rep) {
+  WriteDepthGuard guard;
+  writeNames(w, rep);
+  Arguments::write(w, rep.arguments);
+}
+
+namespace {
+
+// The list form of the arguments, each read in place: no representation is held on the frames
+// of the recursion but the one being read.
+void readInto(Reader& r, TypeRep& rep) {
+  Reader::DepthGuard guard(r);
+  readNames(r, rep);
+  const std::uint64_t count = readCount(r);
+  rep.arguments.reserve(reservationFor(r, count, minEncodedSize<Codec<TypeRep>>(), sizeof(TypeRep)));
+  for (std::uint64_t i = 0; i < count; ++i) readInto(r, rep.arguments.emplace_back());
+}
+
+} // namespace
+
+TypeRep Codec<TypeRep>::read(Reader& r) {
+  TypeRep rep;
+  readInto(r, rep);
   return rep;
 }
 
