@@ -26,6 +26,7 @@
 #include "astcodec/core/limits.h"
 #include "astcodec/core/shape.h"
 #include "astcodec/core/stream_binding.h"
+#include "astcodec/core/write_check.h"
 #include "platform/stream/stream.h"
 
 namespace astcodec::core {
@@ -57,12 +58,15 @@ template <SyntaxType T> struct FieldCodec<platform::syntax::Box<T>> {
   }
 };
 
-// Optional values, pairs and tuples, and lists of them: the framework's forms, each component
-// written and read through its own field codec, read in place.
+// Optional values, pairs, tuples and lists of syntax-tree values, and lists of them: the
+// framework's forms, each component written and read through its own field codec, read in place.
 template <class F> struct IsComposite : std::false_type {};
 template <class F> struct IsComposite<std::optional<F>> : std::true_type {};
 template <class A, class B> struct IsComposite<std::pair<A, B>> : std::true_type {};
 template <class... Fs> struct IsComposite<std::tuple<Fs...>> : std::true_type {};
+// A list of syntax-tree values inside a list: read in place by the engine, not through the
+// framework's list of lists, whose frames would sit on every level of a recursion through it.
+template <SyntaxType T> struct IsComposite<std::vector<T>> : std::true_type {};
 template <class F>
 concept Composite = IsComposite<F>::value;
 
@@ -104,7 +108,9 @@ template <Composite F> struct FieldCodec<std::vector<F>> {
     platform::stream::writeCount(w, f.size());
     for (const F& e : f) FieldCodec<F>::write(w, e);
   }
-  static void readInto(Reader& r, std::vector<F>& f) {
+  // Out of line: the frame of a sum whose constructor holds such a list stays small on the
+  // paths that do not pass through the list.
+  [[gnu::noinline]] static void readInto(Reader& r, std::vector<F>& f) {
     const std::uint64_t count = platform::stream::readCount(r);
     f.clear();
     f.reserve(platform::stream::reservationFor(r, count, platform::stream::minEncodedSize<platform::stream::Codec<F>>(),
@@ -152,6 +158,7 @@ template <> struct FieldCodec<std::vector<std::uint8_t>> {
 
 template <class T> struct FieldCodec<platform::syntax::NonEmpty<T>> {
   static void write(BufferWriter& w, const platform::syntax::NonEmpty<T>& f) {
+    checkNotEmpty(f);
     FieldCodec<std::vector<T>>::write(w, f.items());
   }
   static void readInto(Reader& r, platform::syntax::NonEmpty<T>& f) {
@@ -227,10 +234,7 @@ template <SumShape T, class Place> void readSum(Reader& r, Place place) {
 // Writes one value of a sum, product or enumeration under the field policy.
 template <class Fields, class T> void putShape(BufferWriter& w, const T& value) {
   if constexpr (EnumShape<T>) {
-    const auto tag = static_cast<std::size_t>(value);
-    if (tag >= constructorCount<T>)
-      throw std::invalid_argument(std::string(platform::stream::messages::enumOutOfRange));
-    platform::stream::writeTag(w, static_cast<std::uint8_t>(tag));
+    platform::stream::writeTag(w, static_cast<std::uint8_t>(checkedTag(value)));
   } else if constexpr (SumShape<T>) {
     // Counted as the reader counts: refused here when the reader would refuse it.
     WriteDepthGuard guard;

@@ -16,6 +16,7 @@
 #define ASTCODEC_ENGINE_INSTANCES(KIND, T)                                                                             \
   KIND template void astcodec::core::put<platform::syntax::T>(platform::bytes::BufferWriter&,                          \
                                                               const platform::syntax::T&);                             \
+  KIND template void astcodec::core::checkWritable<platform::syntax::T>(const platform::syntax::T&);                   \
   KIND template void astcodec::core::readInto<platform::syntax::T>(platform::stream::Reader&, platform::syntax::T&);   \
   KIND template void astcodec::core::putList<platform::syntax::T>(platform::bytes::BufferWriter&,                      \
                                                                   std::span<const platform::syntax::T>);               \

@@ -62,7 +62,8 @@ platform::bignum::Integer readInteger(Reader& r);
 void writeFraction(BufferWriter& w, const platform::bignum::Rational& v);
 platform::bignum::Rational readFraction(Reader& r);
 
-// Throws std::invalid_argument for a value above U+10FFFF.
+// Both throw std::invalid_argument for a value above U+10FFFF.
+void checkChar(char32_t c);
 void writeChar(BufferWriter& w, char32_t c);
 
 void writeByteList(BufferWriter& w, std::span<const std::uint8_t> bytes);

@@ -1,11 +1,8 @@
 #pragma once
 // Limits of the syntax-tree codec.
 
-#include <stdexcept>
-#include <string>
-
-#include "platform/stream/messages.h"
 #include "platform/stream/reader.h"
+#include "platform/stream/write_depth.h"
 
 namespace astcodec {
 
@@ -16,21 +13,11 @@ inline constexpr int maxNestingDepth = platform::stream::Reader::maxDepth;
 
 namespace core {
 
-// The writer's count of the sums being written on this thread, kept as the reader keeps its own:
-// a value nested deeper than the reader accepts throws std::invalid_argument from put.
-inline thread_local int writeDepth = 0;
-
-class WriteDepthGuard {
-public:
-  WriteDepthGuard() {
-    if (writeDepth >= maxNestingDepth) [[unlikely]]
-      throw std::invalid_argument(std::string(platform::stream::messages::tooDeepToWrite));
-    ++writeDepth;
-  }
-  ~WriteDepthGuard() { --writeDepth; }
-  WriteDepthGuard(const WriteDepthGuard&) = delete;
-  WriteDepthGuard& operator=(const WriteDepthGuard&) = delete;
-};
+// The writer counts the sums being written as the reader counts them, together with the type
+// representations inside them: put and write throw std::invalid_argument for a value nested deeper
+// than the reader accepts.
+using platform::stream::writeDepth;
+using platform::stream::WriteDepthGuard;
 
 } // namespace core
 } // namespace astcodec

@@ -6,14 +6,11 @@
 #include <cstdint>
 #include <memory>
 #include <span>
-#include <stdexcept>
-#include <string>
 #include <variant>
 #include <vector>
 
 #include "astcodec/core/engine.h"
 #include "astcodec/core/instances.h"
-#include "platform/stream/messages.h"
 
 namespace astcodec::core {
 
@@ -29,9 +26,7 @@ template <EnumShape T> Builder precomputedEncoding(const T& value) {
       all[i] = Builder([i](BufferWriter& w) { platform::stream::writeTag(w, static_cast<std::uint8_t>(i)); });
     return all;
   }();
-  const auto index = static_cast<std::size_t>(value);
-  if (index >= encodings.size()) throw std::invalid_argument(std::string(platform::stream::messages::enumOutOfRange));
-  return encodings[index];
+  return encodings[checkedTag(value)];
 }
 
 // The record of T over the engine.
@@ -55,6 +50,17 @@ template <const auto& FlagRecord> struct BinderCodec {
           put(w, c.f0);
           platform::stream::writeThrough(FlagRecord, w, c.f1);
           if constexpr (requires { c.f2; }) put(w, *c.f2);
+        },
+        v.value);
+  }
+  // What write refuses, before put copies the binder: the name's and the type's refusals; the
+  // flag's record is called only when the binder is written.
+  static void checkWritable(const T& v) {
+    WriteDepthGuard guard;
+    std::visit(
+        [](const auto& c) {
+          core::checkWritable(c.f0);
+          if constexpr (requires { c.f2; }) core::checkWritable(*c.f2);
         },
         v.value);
   }

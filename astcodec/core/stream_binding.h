@@ -18,12 +18,15 @@ template <SyntaxType T> void readInto(Reader& r, T& out);
 template <SyntaxType T> void putList(BufferWriter& w, std::span<const T> values);
 // Reads a list into `out`, each element built in place.
 template <SyntaxType T> void readList(Reader& r, std::vector<T>& out);
+// Throws what put would throw for `value`, before anything is copied or written (write_check.h).
+template <SyntaxType T> void checkWritable(const T& value);
 
 } // namespace astcodec::core
 
 namespace platform::stream {
 
 template <astcodec::core::SyntaxType T> struct Codec<T> {
+  static void checkWritable(const T& value) { astcodec::core::checkWritable(value); }
   static void write(BufferWriter& w, const T& value) { astcodec::core::put(w, value); }
   static T read(Reader& r) {
     T value;
@@ -35,6 +38,9 @@ template <astcodec::core::SyntaxType T> struct Codec<T> {
 
 template <astcodec::core::SyntaxType T> struct Codec<std::vector<T>> {
   static constexpr std::size_t minSize = 8;
+  static void checkWritable(const std::vector<T>& values) {
+    for (const T& v : values) astcodec::core::checkWritable(v);
+  }
   static void write(BufferWriter& w, const std::vector<T>& values) {
     astcodec::core::putList(w, std::span<const T>(values));
   }

@@ -7,8 +7,12 @@
 
 namespace astcodec::core {
 
-void writeChar(BufferWriter& w, char32_t c) {
+void checkChar(char32_t c) {
   if (c > 0x10FFFF) throw std::invalid_argument(std::string(platform::stream::messages::invalidCodePoint));
+}
+
+void writeChar(BufferWriter& w, char32_t c) {
+  checkChar(c);
   w.ensure(4);
   platform::bytes::Byte* p = w.position();
   const auto v = static_cast<std::uint32_t>(c);

@@ -3,12 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <iostream>
 #include <stdexcept>
 #include <string>
 
 #include "astcodec/astcodec.h"
-#include "astcodec/tests/stack_use.h"
+#include "astcodec/tests/nested_values.h"
 #include "platform/testing/test_kit.h"
 
 namespace {
@@ -19,12 +18,8 @@ using namespace platform::syntax;
 
 constexpr Byte kParens = 26; // the expression constructor whose only field is an expression
 
-// `levels` nested expressions: parentheses around parentheses around an empty string literal.
-Exp nested(int levels) {
-  Exp e(Exp_29{""});
-  for (int i = 1; i < levels; ++i) e = Exp(Exp_26{std::move(e)});
-  return e;
-}
+using astcodec::tests::chain;
+using astcodec::tests::nested;
 
 TEST(Nesting, LimitIsLargeEnoughForRealPrograms) { EXPECT_GE(maxNestingDepth, 2000); }
 
@@ -96,31 +91,92 @@ TEST(Nesting, OneLevelDeeperIsRefusedByPutAndByGet) {
   EXPECT_EQ(std::get<0>(rejected).offset, maxNestingDepth);
 }
 
-// Decoding and encoding at the limit stay well inside the default 8 MiB stack of a thread, whatever
-// the build; the figures per level are printed for the record.
-TEST(Nesting, TheLimitFitsInTheDefaultStack) {
-  constexpr std::size_t defaultStack = std::size_t{8} << 20;
-  const int half = maxNestingDepth / 2;
-  const auto decodeStack = [](int levels) {
-    const auto input = whole(nestedBytes(levels));
-    return astcodec::tests::stackUsedBy([&] {
-      auto result = platform::stream::runGetOrFail(binaryExp, input);
-      if (result.index() != 1) throw std::runtime_error("decoding failed");
-    });
+std::string refusalOf(const std::function<void()>& write) {
+  try {
+    write();
+  } catch (const std::invalid_argument& e) {
+    return e.what();
+  }
+  return "no refusal";
+}
+
+constexpr int farTooDeep = 200000;
+
+// A caller may build a value of any depth; put and putList refuse it before copying it into their
+// builder (a copy would take stack per level), and write before writing the level past the limit.
+TEST(Nesting, PutRefusesAValueOfAnyDepthBeforeCopyingIt) {
+  const std::string refusal(platform::stream::messages::tooDeepToWrite);
+  // Values this deep are only ever moved: copying one would take stack per level.
+  const auto listOf = [](auto value) {
+    std::vector<decltype(value)> list(1);
+    list.push_back(std::move(value));
+    return list;
   };
-  const auto encodeStack = [](int levels) {
-    const Exp value = nested(levels);
-    return astcodec::tests::stackUsedBy([&] { (void)platform::bytes::toLazyByteString(binaryExp.put(value)); });
+  const auto deepType = [](int levels) {
+    return chain(levels, Type(Type_26{}), [](Type t) { return Type_12{std::move(t)}; });
   };
-  const std::size_t decodeAtLimit = decodeStack(maxNestingDepth);
-  const std::size_t encodeAtLimit = encodeStack(maxNestingDepth);
-  const double decodePerLevel = static_cast<double>(decodeAtLimit - decodeStack(half)) / (maxNestingDepth - half);
-  const double encodePerLevel = static_cast<double>(encodeAtLimit - encodeStack(half)) / (maxNestingDepth - half);
-  std::cout << "stack per level: decode " << decodePerLevel << " bytes, encode " << encodePerLevel
-            << " bytes; at the limit of " << maxNestingDepth << ": decode " << decodeAtLimit << ", encode "
-            << encodeAtLimit << " bytes\n";
-  EXPECT_LT(decodeAtLimit, defaultStack / 2);
-  EXPECT_LT(encodeAtLimit, defaultStack / 2);
+  const Exp exp = nested(farTooDeep);
+  EXPECT_EQ(refusalOf([&] { (void)binaryExp.put(exp); }), refusal);
+  EXPECT_EQ(refusalOf([&] { (void)binaryExp.putList(listOf(nested(farTooDeep))); }), refusal);
+  EXPECT_EQ(refusalOf([&] { (void)written([&](BufferWriter& w) { binaryExp.write(w, exp); }); }), refusal);
+  const Pat pat = chain(farTooDeep, Pat(Pat_12{}), [](Pat p) { return Pat_8{std::move(p)}; });
+  EXPECT_EQ(refusalOf([&] { (void)binaryPat.put(pat); }), refusal);
+  EXPECT_EQ(refusalOf([&] { (void)binaryType.put(deepType(farTooDeep)); }), refusal);
+  EXPECT_EQ(refusalOf([&] { (void)binaryType.putList(listOf(deepType(farTooDeep))); }), refusal);
+  // A statement around an expression, and a binder whose kind is the deep type.
+  EXPECT_EQ(refusalOf([&] { (void)binaryStmt.put(Stmt(Stmt_2{nested(farTooDeep)})); }), refusal);
+  const auto binder = [&](int levels) {
+    return TyVarBndr<Specificity>(TyVarBndr_1<Specificity>{Name{}, Specificity::SpecifiedSpec, deepType(levels)});
+  };
+  EXPECT_EQ(refusalOf([&] { (void)binaryTyVarBndrSpecificity.put(binder(farTooDeep)); }), refusal);
+  EXPECT_EQ(refusalOf([&] { (void)binaryTyVarBndrSpecificity.putList(listOf(binder(farTooDeep))); }), refusal);
+  // The binder counts as a level: a kind at the limit is one level too deep inside it.
+  EXPECT_EQ(refusalOf([&] { (void)binaryTyVarBndrSpecificity.put(binder(maxNestingDepth)); }), refusal);
+  EXPECT_EQ(refusalOf([&] { (void)binaryType.put(deepType(maxNestingDepth)); }), "no refusal");
+}
+
+// The type representation of a serialised value counts its levels as the reader does.
+TEST(Nesting, ASerialisedValuesTypeIsBoundedAsTheReaderBoundsIt) {
+  const auto serialized = [](int levels) { return Serialized{astcodec::tests::nestedTypeRep(levels), {7}}; };
+  const Serialized deepest = serialized(maxNestingDepth);
+  auto result = platform::stream::runGetOrFail(binarySerialized,
+                                               platform::bytes::toLazyByteString(binarySerialized.put(deepest)));
+  ASSERT_EQ(result.index(), 1u) << std::get<0>(result).message;
+  EXPECT_TRUE(std::get<1>(result).value == deepest);
+  const std::string refusal(platform::stream::messages::tooDeepToWrite);
+  EXPECT_EQ(refusalOf([&] { (void)binarySerialized.put(serialized(maxNestingDepth + 1)); }), refusal);
+  EXPECT_EQ(
+      refusalOf([&] { (void)written([&](BufferWriter& w) { binarySerialized.write(w, serialized(farTooDeep)); }); }),
+      refusal);
+}
+
+// A non-empty list moved from holds nothing, which no reader accepts: refused by put before any
+// byte, and by write, wherever it is.
+TEST(Nesting, AnEmptiedNonEmptyListIsRefused) {
+  Exp_31 names{NonEmpty<String>("a", {})};
+  const NonEmpty<String> taken = std::move(names.f0);
+  ASSERT_EQ(names.f0.size(), 0u);
+  const Exp emptied(names);
+  const std::string refusal(platform::stream::messages::emptyNonEmptyList);
+  EXPECT_EQ(refusalOf([&] { (void)binaryExp.put(emptied); }), refusal);
+  EXPECT_EQ(refusalOf([&] { (void)binaryExp.putList({Exp(), emptied}); }), refusal);
+  EXPECT_EQ(refusalOf([&] { (void)binaryExp.put(Exp(Exp_26{emptied})); }), refusal);
+  EXPECT_EQ(refusalOf([&] { (void)written([&](BufferWriter& w) { binaryExp.write(w, emptied); }); }), refusal);
+  EXPECT_EQ(hex(platform::bytes::toLazyByteString(binaryExp.put(Exp(Exp_31{taken})))),
+            hex(bytesOf("1F 00 00 00 00 00 00 00 01 00 00 00 00 00 00 00 01 61")));
+}
+
+// Printing, for diagnostics, prints sums nested past the limit as an elision marker.
+TEST(Nesting, PrintingElidesWhatLiesPastTheLimit) {
+  const std::string atTheLimit = toString(nested(maxPrintNesting));
+  EXPECT_EQ(atTheLimit.find(elidedSum), std::string::npos);
+  const std::string innermost = "Exp_29(\"\")" + std::string(maxPrintNesting - 1, ')');
+  EXPECT_EQ(atTheLimit.substr(atTheLimit.size() - innermost.size()), innermost);
+  const std::string deeper = toString(nested(farTooDeep));
+  const std::string elided = std::string(elidedSum) + std::string(maxPrintNesting, ')');
+  ASSERT_GE(deeper.size(), elided.size());
+  EXPECT_EQ(deeper.substr(deeper.size() - elided.size()), elided);
+  EXPECT_EQ(deeper.find(elidedSum), deeper.size() - elided.size());
 }
 
 } // namespace

@@ -29,7 +29,7 @@ paintedBytes(const volatile std::uint8_t* block, std::size_t size) {
 }
 
 // The bytes of stack that `body` used, run on a fresh thread with a stack of `stackBytes`.
-inline std::size_t stackUsedBy(const std::function<void()>& body, std::size_t stackBytes = std::size_t{256} << 20) {
+inline std::size_t stackUsedBy(const std::function<void()>& body, std::size_t stackBytes = std::size_t{64} << 20) {
   void* block = ::mmap(nullptr, stackBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
   if (block == MAP_FAILED) throw std::runtime_error("no memory for a measured stack");
   std::memset(block, stackPaint, stackBytes);

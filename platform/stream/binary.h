@@ -31,10 +31,15 @@ namespace detail {
 template <class T, class C> void writeOne(BufferWriter& w, const T& v) { C::write(w, v); }
 template <class T, class C> T readOne(Reader& r) { return C::read(r); }
 template <class T, class C> void writeVector(BufferWriter& w, const std::vector<T>& v) { ListCodec<T, C>::write(w, v); }
+// A codec may refuse a value before put copies it into the builder (C::checkWritable throws what
+// C::write would throw), so that a value without an encoding is never copied, whatever its depth.
 template <class T, class C> Builder putOne(const T& v) {
+  if constexpr (requires { C::checkWritable(v); }) C::checkWritable(v);
   return Builder([v](BufferWriter& w) { C::write(w, v); });
 }
 template <class T, class C> Builder putVector(const std::vector<T>& v) {
+  if constexpr (requires { C::checkWritable(v.front()); })
+    for (const T& e : v) C::checkWritable(e);
   auto shared = std::make_shared<const std::vector<T>>(v);
   return Builder([shared](BufferWriter& w) { ListCodec<T, C>::write(w, *shared); });
 }

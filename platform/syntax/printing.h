@@ -2,12 +2,14 @@
 // One generic printed form of every syntax-tree value, for test messages:
 //   constructor(field, field, ...)   products and constructors (a field-less one is its name)
 //   "text"  'c'  [a, b]  none / some(x)  (a, b)  1 % 2  Bytes[2: 0a ff]
+//   ...   a sum nested deeper than maxPrintNesting, elided
 
 #include <cstdint>
 #include <optional>
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -27,6 +29,12 @@ void printChar(std::ostream& os, Char c);
 std::ostream& operator<<(std::ostream& os, const Bytes& b);
 
 template <class T> void print(std::ostream& os, const T& v);
+
+// Printing is for diagnostics and takes stack per level of nesting: past maxPrintNesting sums
+// within sums (the codec's nesting limit), a sum prints as the elision marker instead, whatever
+// the depth of the value.
+inline constexpr int maxPrintNesting = 2000;
+inline constexpr std::string_view elidedSum = "...";
 
 namespace detail {
 
@@ -95,7 +103,14 @@ template <class T> void print(std::ostream& os, const T& v) {
 
 namespace detail {
 
+inline thread_local int printNesting = 0;
+
 template <class T> std::ostream& printSum(std::ostream& os, const T& v) {
+  if (printNesting >= maxPrintNesting) return os << elidedSum;
+  struct Level {
+    Level() noexcept { ++printNesting; }
+    ~Level() { --printNesting; }
+  } level;
   visitConstructor<void>(v, [&os](const auto& alt) { print(os, alt); });
   return os;
 }

@@ -18,10 +18,22 @@
 
 namespace platform::syntax::detail {
 
+// A copy recurses once per level of the value. Built in place, alternative I passes through I
+// nested constructors of the variant's storage, which an unoptimised build keeps as I stack
+// frames on every level; there the copy is emplaced into a value holding alternative 0 instead,
+// whose lookup of the storage returns before the copy starts.
 template <class V, std::size_t... I> V copyVariant(const V& v, std::index_sequence<I...>) {
   using Entry = V (*)(const V&);
+#if defined(__OPTIMIZE__)
   static constexpr Entry table[] = {
       [](const V& src) -> V { return V(std::in_place_index<I>, *std::get_if<I>(&src)); }...};
+#else
+  static constexpr Entry table[] = {[](const V& src) -> V {
+    V copy;
+    copy.template emplace<I>(*std::get_if<I>(&src));
+    return copy;
+  }...};
+#endif
   return table[v.index()](v);
 }
 

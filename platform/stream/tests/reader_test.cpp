@@ -107,29 +107,6 @@ TEST(Reader, DepthGuardBoundsNesting) {
   EXPECT_NO_THROW(Reader::DepthGuard again(r));
 }
 
-TypeRep nestedRep(int depth) {
-  TypeRep rep{"p", "m", "leaf", {}};
-  for (int i = 1; i < depth; ++i) {
-    TypeRep outer{"p", "m", "f", {}};
-    outer.arguments.push_back(std::move(rep));
-    rep = std::move(outer);
-  }
-  return rep;
-}
-
-TEST(Reader, DeeplyNestedTypeRepsFailCleanly) {
-  const TypeRep deepest = nestedRep(Reader::maxDepth);
-  const LazyByteString ok = platform::bytes::toLazyByteString(binaryTypeRep.put(deepest));
-  auto result = runGetOrFail(binaryTypeRep, ok);
-  ASSERT_EQ(result.index(), 1u);
-  EXPECT_TRUE(std::get<1>(result).value == deepest);
-
-  const LazyByteString tooDeep = platform::bytes::toLazyByteString(binaryTypeRep.put(nestedRep(Reader::maxDepth + 1)));
-  auto failed = runGetOrFail(binaryTypeRep, tooDeep);
-  ASSERT_EQ(failed.index(), 0u);
-  EXPECT_EQ(std::get<0>(failed).message, msg::tooDeep);
-}
-
 TEST(Runners, RunGetRaisesErrorCallWithOffsetAndMessage) {
   const LazyByteString input = chunked({1, 2, 3}, {1});
   try {

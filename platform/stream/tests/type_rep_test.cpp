@@ -1,0 +1,97 @@
+// Type representations of any depth: the writer refuses what the reader refuses, and copying,
+// comparing, printing and destroying them take no stack per level.
+#include <functional>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+
+#include "platform/testing/stream_expectations.h"
+
+namespace {
+
+using namespace platform::testing;
+using namespace platform::stream;
+namespace msg = platform::stream::messages;
+
+TypeRep nestedRep(int depth) {
+  TypeRep rep{"p", "m", "leaf", {}};
+  for (int i = 1; i < depth; ++i) {
+    TypeRep outer{"p", "m", "f", {}};
+    outer.arguments.push_back(std::move(rep));
+    rep = std::move(outer);
+  }
+  return rep;
+}
+
+TEST(TypeReps, DeeplyNestedOnesFailCleanly) {
+  const TypeRep deepest = nestedRep(Reader::maxDepth);
+  const LazyByteString ok = platform::bytes::toLazyByteString(binaryTypeRep.put(deepest));
+  auto result = runGetOrFail(binaryTypeRep, ok);
+  ASSERT_EQ(result.index(), 1u);
+  EXPECT_TRUE(std::get<1>(result).value == deepest);
+
+  // One level more than the writer writes: three names and one argument, the deepest one.
+  const LazyByteString tooDeep =
+      platform::bytes::toLazyByteString(binaryString.put("p") + binaryString.put("m") + binaryString.put("f") +
+                                        binaryInt.put(1) + binaryTypeRep.put(deepest));
+  auto failed = runGetOrFail(binaryTypeRep, tooDeep);
+  ASSERT_EQ(failed.index(), 0u);
+  EXPECT_EQ(std::get<0>(failed).message, msg::tooDeep);
+}
+
+// What the reader refuses, the writer refuses: put before copying, write before any byte of the
+// level past the limit; a refusal leaves the writer able to write again.
+TEST(TypeReps, OneLevelDeeperThanTheReaderAcceptsIsRefusedWhenWritten) {
+  const TypeRep tooDeep = nestedRep(Reader::maxDepth + 1);
+  const TypeRep farTooDeep = nestedRep(300000);
+  const std::vector<std::pair<std::string, std::function<void()>>> writes = {
+      {"put", [&] { (void)binaryTypeRep.put(tooDeep); }},
+      {"putList",
+       [&] {
+         (void)binaryTypeRep.putList({TypeRep{}, tooDeep});
+       }},
+      {"write", [&] { (void)written([&](BufferWriter& w) { binaryTypeRep.write(w, tooDeep); }); }},
+      {"put, far too deep", [&] { (void)binaryTypeRep.put(farTooDeep); }},
+  };
+  for (const auto& [name, write] : writes) {
+    try {
+      write();
+      ADD_FAILURE() << name << " wrote it";
+    } catch (const std::invalid_argument& e) {
+      EXPECT_EQ(std::string(e.what()), msg::tooDeepToWrite) << name;
+    }
+  }
+  EXPECT_EQ(written([&](BufferWriter& w) { binaryTypeRep.write(w, nestedRep(Reader::maxDepth)); }).size(),
+            platform::bytes::toLazyByteString(binaryTypeRep.put(nestedRep(Reader::maxDepth))).size());
+}
+
+TEST(TypeReps, HundredsOfThousandsOfLevelsAreCopiedComparedPrintedAndDestroyed) {
+  constexpr std::size_t levels = 300000;
+  const TypeRep deep = nestedRep(static_cast<int>(levels));
+  TypeRep copy = deep;
+  EXPECT_TRUE(copy == deep);
+  copy.arguments[0].arguments[0].name = "g";
+  EXPECT_FALSE(copy == deep);
+  TypeRep assigned;
+  assigned = deep;
+  EXPECT_TRUE(assigned == deep);
+  assigned = std::move(copy);
+  EXPECT_FALSE(assigned == deep);
+
+  std::ostringstream printed;
+  printed << deep;
+  const std::string text = printed.str();
+  EXPECT_EQ(text.substr(0, 13), "p:m.f (p:m.f ");
+  const std::string innermost = "p:m.leaf" + std::string(levels - 1, ')');
+  EXPECT_EQ(text.substr(text.size() - innermost.size()), innermost);
+  EXPECT_EQ(text.size(), (levels - 1) * std::string("p:m.f ()").size() + std::string("p:m.leaf").size());
+}
+
+TEST(TypeReps, PrintArgumentsInParenthesesInOrder) {
+  const TypeRep rep{"c", "O", "Either", {{"p", "T", "Int", {}}, {"c", "O", "Maybe", {{"p", "T", "Char", {}}}}}};
+  std::ostringstream printed;
+  printed << rep;
+  EXPECT_EQ(printed.str(), "c:O.Either (p:T.Int) (c:O.Maybe (p:T.Char))");
+}
+
+} // namespace
