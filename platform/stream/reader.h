@@ -4,6 +4,7 @@
 // straddles chunks is joined into a buffer of just the bytes it needs; the rest of the last chunk
 // stays input. The offset counts the bytes consumed from the start.
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include <type_traits>
 
 #include "platform/base/byte_order.h"
+#include "platform/base/reservation.h"
 #include "platform/bytes/byte_string.h"
 #include "platform/bytes/lazy_byte_string.h"
 #include "platform/stream/chunk_source.h"
@@ -111,6 +113,28 @@ public:
   };
   static constexpr int maxDepth = 2000;
 
+  // Room a list reader reserves up front for `count` announced elements of at least `minSize` bytes and
+  // `elementBytes` of memory each: no more than the remaining input could hold (judged from the current chunk alone
+  // when it holds them all), no more than the cap of one list, and within the decode's budget, so that nested lists
+  // cannot each reserve for the same bytes: the lists being read reserve together at most reservationBudget bytes
+  // plus reservationPerByte for each byte consumed. The room returns to the budget when the scope ends, the list read
+  // or failed.
+  class Reservation {
+  public:
+    Reservation(Reader& reader, std::uint64_t count, std::size_t minSize, std::size_t elementBytes) noexcept;
+    ~Reservation() { reader_.reservedAhead_ -= bytes_; }
+    Reservation(const Reservation&) = delete;
+    Reservation& operator=(const Reservation&) = delete;
+    std::size_t elements() const noexcept { return elements_; }
+
+  private:
+    Reader& reader_;
+    std::size_t elements_;
+    std::uint64_t bytes_;
+  };
+  static constexpr std::uint64_t reservationBudget = platform::base::maxReservationBytes;
+  static constexpr std::uint64_t reservationPerByte = 16;
+
 private:
   bool gather(std::size_t n);
   platform::bytes::ByteString nextChunk();
@@ -126,6 +150,24 @@ private:
   std::int64_t base_ = 0;                           // offset of begin_
   std::deque<platform::bytes::ByteString> pending_; // pulled, not yet current
   int depth_ = 0;
+  std::uint64_t reservedAhead_ = 0; // by the lists being read
 };
+
+inline Reader::Reservation::Reservation(Reader& reader, std::uint64_t count, std::size_t minSize,
+                                        std::size_t elementBytes) noexcept
+    : reader_(reader) {
+  // Offsets past 2^40 bytes change nothing: the budget there exceeds what any one list may reserve.
+  constexpr std::uint64_t budgetedOffset = std::uint64_t{1} << 40;
+  std::uint64_t inputLeft = reader.available();
+  if (count > inputLeft / std::max<std::size_t>(minSize, 1)) [[unlikely]]
+    inputLeft = std::max(inputLeft, reader.remainingBound());
+  const std::uint64_t consumed = std::min(static_cast<std::uint64_t>(reader.offset()), budgetedOffset);
+  const std::uint64_t budgetLeft = reservationBudget + reservationPerByte * consumed - reader.reservedAhead_;
+  const std::size_t bytesEach = std::max<std::size_t>(elementBytes, 1);
+  elements_ = static_cast<std::size_t>(std::min<std::uint64_t>(
+      platform::base::reservationFor(count, inputLeft, minSize, elementBytes), budgetLeft / bytesEach));
+  bytes_ = static_cast<std::uint64_t>(elements_) * bytesEach;
+  reader.reservedAhead_ += bytes_;
+}
 
 } // namespace platform::stream
