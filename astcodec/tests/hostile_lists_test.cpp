@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -147,6 +149,29 @@ TEST(HostileLists, WritersRefuseMoreThan256ElementsOfNoBytes) {
     }
     EXPECT_EQ(hex(driver.finish(w.position())), hexOf(before));
   }
+}
+
+// Memory of decoded values. Lists of one-byte elements cost the most memory per input byte: the element's size
+// (absent optional expressions in a tuple, 88 bytes each here; wildcard patterns, 96). A list grows toward its count
+// and never past it, so while it moves its elements it holds at most twice their size, and once read exactly their
+// size; growing by doubling alone, 800,000 of them would hold room for twice as many, three times while moving.
+TEST(HostileLists, DecodedListsHoldAtMostTwiceTheirElementsWhileGrowing) {
+  if (!platform::testing::addressSpaceLimitsWork) GTEST_SKIP() << "address-space limits do not work under sanitizers";
+  constexpr std::size_t n = 800'000;
+  const auto expectWithin = [](const auto& record, const std::string& head, std::uint8_t element,
+                               std::size_t bytesEach) {
+    std::vector<platform::bytes::Byte> bytes = bytesOf(head + countHex(n));
+    bytes.resize(bytes.size() + n, element);
+    const auto input = whole(bytes);
+    const auto outcome = platform::testing::runWithMemoryLimit(2 * bytesEach * n + 16 * mib, [&] {
+      const auto result = platform::stream::runGetOrFail(record, input);
+      if (result.index() != 1) throw std::runtime_error("the list did not decode");
+    });
+    EXPECT_EQ(outcome.end, End::Returned) << head << ": " << outcome;
+  };
+  expectWithin(astcodec::binaryExp, "0b", 0x00, sizeof(std::optional<platform::syntax::Exp>));
+  expectWithin(platform::stream::binaryOf<std::vector<platform::syntax::Pat>>(), "", 0x0c,
+               sizeof(platform::syntax::Pat));
 }
 
 } // namespace
