@@ -109,18 +109,23 @@ TEST(HostileInput, HugeOrNegativeCountsFailWithoutLargeAllocations) {
 // 2^40 more: 32 bytes a level. What the open lists reserve together stays bounded by the bytes read, so the decode
 // fails at the end of the input within a small multiple of its size.
 TEST(HostileInput, NestedListsReserveTogetherNoMoreThanTheInputJustifies) {
-  if (!addressSpaceLimitsWork) GTEST_SKIP() << "address-space limits do not work under sanitizers";
   constexpr std::size_t levels = 1999;
   const Bytes level = concat(Bytes(24, 0), count8(std::int64_t{1} << 40));
   Bytes bytes;
   for (std::size_t i = 0; i < levels; ++i) bytes.insert(bytes.end(), level.begin(), level.end());
   ASSERT_EQ(bytes.size(), 32 * levels);
   const LazyByteString input = whole(bytes);
-  const auto outcome = runWithMemoryLimit(16 << 20, [&] {
+  const auto failsAtTheEnd = [&] {
     const auto result = runGetOrFail(binaryTypeRep, input);
-    if (result.index() != 0 || std::get<0>(result).offset != static_cast<std::int64_t>(bytes.size()) ||
-        std::get<0>(result).message != messages::endOfInput)
-      throw std::runtime_error("not the end-of-input failure at the end");
+    return result.index() == 0 && std::get<0>(result).offset == static_cast<std::int64_t>(bytes.size()) &&
+           std::get<0>(result).message == messages::endOfInput;
+  };
+  if (!addressSpaceLimitsWork) {
+    EXPECT_TRUE(failsAtTheEnd());
+    return;
+  }
+  const auto outcome = runWithMemoryLimit(16 << 20, [&] {
+    if (!failsAtTheEnd()) throw std::runtime_error("not the end-of-input failure at the end");
   });
   EXPECT_EQ(outcome.end, ChildOutcome::End::Returned) << outcome;
 }

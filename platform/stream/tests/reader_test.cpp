@@ -114,6 +114,33 @@ TEST(Reader, ReservationsWithinTheCurrentChunkAskTheSourceNothing) {
   EXPECT_EQ(questionsReading(concat(count8(1), count8(1000))), 1);
 }
 
+// The lists being read share one budget: 64 KiB, and 16 bytes more for each byte consumed. A nested list gets what the
+// lists around it left, and the room returns when a list's scope ends.
+TEST(Reader, NestedReservationsShareOneBudget) {
+  const LazyByteString input = whole(Bytes(1 << 20, 0));
+  Reader r(input);
+  ASSERT_TRUE(r.prefetch(100));
+  constexpr std::uint64_t announced = std::uint64_t{1} << 40;
+  {
+    const Reader::Reservation outer(r, announced, 1, 64);
+    EXPECT_EQ(outer.elements(), 1024u);
+    {
+      const Reader::Reservation inner(r, announced, 1, 64);
+      EXPECT_EQ(inner.elements(), 0u);
+    }
+    r.skip(100);
+    const Reader::Reservation inner(r, announced, 1, 64);
+    EXPECT_EQ(inner.elements(), 25u);
+    const Reader::Reservation innermost(r, announced, 1, 1);
+    EXPECT_EQ(innermost.elements(), 0u);
+  }
+  const Reader::Reservation again(r, announced, 1, 1);
+  EXPECT_EQ(again.elements(), 64u * 1024);
+  // Within the budget, the input left bounds the reservation as before.
+  const Reader::Reservation small(r, 3, 1 << 20, 1);
+  EXPECT_EQ(small.elements(), 0u);
+}
+
 TEST(Reader, ByteStringsInsideAChunkShareItsStorage) {
   const ByteString chunk{0, 1, 2, 3, 4, 5};
   const LazyByteString input = LazyByteString::fromStrict(chunk);
