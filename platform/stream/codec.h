@@ -104,9 +104,11 @@ void readElementsInto(Reader& r, std::uint64_t count, std::vector<T>& out, Appen
   out.clear();
   const Reader::Reservation reservation(r, count, minSize, sizeof(T));
   out.reserve(reservation.elements());
+  const std::uint64_t reserved = reservation.elements();
   std::uint64_t byteless = 0;
   for (std::uint64_t i = 0; i < count; ++i) {
-    roomForOneMore(out, count);
+    if (i >= reserved) [[unlikely]]
+      roomForOneMore(out, count);
     if constexpr (minSize == 0) {
       const std::int64_t before = r.offset();
       appendOne();

@@ -136,6 +136,11 @@ public:
   static constexpr std::uint64_t reservationPerByte = 16;
 
 private:
+  // What the lists being read may still reserve together.
+  std::uint64_t budgetLeft() const noexcept;
+  // The elements a Reservation gets when the fast test fails: bounded by the whole remaining input, the cap of one
+  // list and the budget.
+  std::size_t reservationBeyondTheChunk(std::uint64_t count, std::size_t minSize, std::size_t bytesEach) const noexcept;
   bool gather(std::size_t n);
   platform::bytes::ByteString nextChunk();
   void makeCurrent(platform::bytes::ByteString chunk) noexcept;
@@ -153,19 +158,26 @@ private:
   std::uint64_t reservedAhead_ = 0; // by the lists being read
 };
 
-inline Reader::Reservation::Reservation(Reader& reader, std::uint64_t count, std::size_t minSize,
-                                        std::size_t elementBytes) noexcept
-    : reader_(reader) {
+inline std::uint64_t Reader::budgetLeft() const noexcept {
   // Offsets past 2^40 bytes change nothing: the budget there exceeds what any one list may reserve.
   constexpr std::uint64_t budgetedOffset = std::uint64_t{1} << 40;
-  std::uint64_t inputLeft = reader.available();
-  if (count > inputLeft / std::max<std::size_t>(minSize, 1)) [[unlikely]]
-    inputLeft = std::max(inputLeft, reader.remainingBound());
-  const std::uint64_t consumed = std::min(static_cast<std::uint64_t>(reader.offset()), budgetedOffset);
-  const std::uint64_t budgetLeft = reservationBudget + reservationPerByte * consumed - reader.reservedAhead_;
+  const std::uint64_t consumed = std::min(static_cast<std::uint64_t>(offset()), budgetedOffset);
+  return reservationBudget + reservationPerByte * consumed - reservedAhead_;
+}
+
+// Inlined into every list reader, so that the sizes are constants there.
+[[gnu::always_inline]] inline Reader::Reservation::Reservation(Reader& reader, std::uint64_t count, std::size_t minSize,
+                                                               std::size_t elementBytes) noexcept
+    : reader_(reader) {
+  // The usual list: a few elements, which the current chunk could hold and the budget affords. Bounding the count
+  // first keeps the products below from overflowing.
+  constexpr std::uint64_t fewElements = 1024;
   const std::size_t bytesEach = std::max<std::size_t>(elementBytes, 1);
-  elements_ = static_cast<std::size_t>(std::min<std::uint64_t>(
-      platform::base::reservationFor(count, inputLeft, minSize, elementBytes), budgetLeft / bytesEach));
+  if (count <= fewElements && count * std::max<std::size_t>(minSize, 1) <= reader.available() &&
+      count * bytesEach <= std::min(platform::base::maxReservationBytes, reader.budgetLeft())) [[likely]]
+    elements_ = static_cast<std::size_t>(count);
+  else
+    elements_ = reader.reservationBeyondTheChunk(count, minSize, bytesEach);
   bytes_ = static_cast<std::uint64_t>(elements_) * bytesEach;
   reader.reservedAhead_ += bytes_;
 }
