@@ -33,6 +33,13 @@ namespace astcodec::core {
 
 template <SumShape T, class Place> void readSum(Reader& r, Place place);
 
+// Whether every value of T takes no bytes: a product whose fields all take none, as the unit flag.
+template <class T> struct EncodesNothing : std::false_type {};
+template <class Fields> struct AllEncodeNothing;
+template <class... Fs>
+struct AllEncodeNothing<std::tuple<Fs...>> : std::conjunction<EncodesNothing<std::remove_cvref_t<Fs>>...> {};
+template <ProductShape T> struct EncodesNothing<T> : AllEncodeNothing<decltype(std::declval<const T&>().fields())> {};
+
 // How one field of type F is written and read. By default: the framework's encoding of F.
 template <class F> struct FieldCodec {
   static void write(BufferWriter& w, const F& f) { platform::stream::Codec<F>::write(w, f); }
@@ -111,11 +118,9 @@ template <Composite F> struct FieldCodec<std::vector<F>> {
   // Out of line: the frame of a sum whose constructor holds such a list stays small on the
   // paths that do not pass through the list.
   [[gnu::noinline]] static void readInto(Reader& r, std::vector<F>& f) {
+    constexpr std::size_t minSize = platform::stream::minEncodedSize<platform::stream::Codec<F>>();
     const std::uint64_t count = platform::stream::readCount(r);
-    f.clear();
-    f.reserve(platform::stream::reservationFor(r, count, platform::stream::minEncodedSize<platform::stream::Codec<F>>(),
-                                               sizeof(F)));
-    for (std::uint64_t i = 0; i < count; ++i) FieldCodec<F>::readInto(r, f.emplace_back());
+    platform::stream::readElementsInto<minSize>(r, count, f, [&] { FieldCodec<F>::readInto(r, f.emplace_back()); });
   }
 };
 
@@ -260,6 +265,7 @@ template <class Fields, class T> void readShape(Reader& r, T& out) {
 }
 
 template <class Fields, class T> void putListShape(BufferWriter& w, std::span<const T> values) {
+  if constexpr (EncodesNothing<T>::value) platform::stream::checkBytelessCount(values.size());
   platform::stream::writeCount(w, values.size());
   for (const T& v : values) {
     if constexpr (Irregular<T>)
@@ -300,14 +306,14 @@ template <SyntaxType T> void appendElement(Reader& r, std::vector<T>& f) {
 
 } // namespace detail
 
-// Elements are read in place. The up-front reservation is bounded by the input left (every element
-// takes at least one byte) and by the framework's cap in bytes of the elements, which are large; a
-// longer list grows as its elements arrive.
+// Elements are read in place. The up-front reservation is bounded by the input left and by the
+// framework's caps in bytes of the elements, which are large; a longer list grows as its elements
+// arrive, never beyond its count. A sum or enumeration takes at least its tag byte; other elements
+// may take none, and a list holds a bounded number of those.
 template <SyntaxType T> void readList(Reader& r, std::vector<T>& out) {
+  constexpr std::size_t minSize = SumShape<T> || EnumShape<T> ? 1 : 0;
   const std::uint64_t count = platform::stream::readCount(r);
-  out.clear();
-  out.reserve(platform::stream::reservationFor(r, count, 1, sizeof(T)));
-  for (std::uint64_t i = 0; i < count; ++i) detail::appendElement(r, out);
+  platform::stream::readElementsInto<minSize>(r, count, out, [&] { detail::appendElement(r, out); });
 }
 
 } // namespace astcodec::core

@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "astcodec/astcodec.h"
+#include "platform/bytes/scheduled_driver.h"
 #include "platform/testing/memory_limit.h"
+#include "platform/testing/stream_expectations.h"
 #include "platform/testing/test_kit.h"
 #include "platform/testing/wire_vectors.h"
 
@@ -17,6 +21,8 @@ namespace {
 
 using platform::testing::bytesOf;
 using platform::testing::countHex;
+using platform::testing::hex;
+using platform::testing::hexOf;
 using platform::testing::whole;
 using End = platform::testing::ChildOutcome::End;
 
@@ -71,6 +77,101 @@ TEST(HostileLists, LargeInputsFailAtTheFirstElementWithinTheirOwnSize) {
     EXPECT_EQ(outcome.end, End::Returned) << size << ": " << outcome;
     EXPECT_LT(outcome.addedBytes(), 32 * mib) << size;
   }
+}
+
+// Lists nested as deep as the reader allows, each announcing 2^40 elements: 9 bytes a level (an expression holding a
+// list of expressions). What the open lists reserve together stays bounded by the bytes read, so the decode fails at
+// the end of the input, after the innermost count, within a small multiple of its size.
+TEST(HostileLists, NestedListsReserveTogetherNoMoreThanTheInputJustifies) {
+  constexpr std::size_t levels = 1999;
+  std::string hex;
+  for (std::size_t i = 0; i < levels; ++i) hex += "16" + countHex(std::uint64_t{1} << 40);
+  const std::vector<platform::bytes::Byte> bytes = bytesOf(hex);
+  ASSERT_EQ(bytes.size(), 9 * levels);
+  const auto input = whole(bytes);
+  const auto failsAtTheEnd = [&] {
+    const auto result = platform::stream::runGetOrFail(astcodec::binaryExp, input);
+    return result.index() == 0 && std::get<0>(result).offset == static_cast<std::int64_t>(bytes.size()) &&
+           std::get<0>(result).message == platform::stream::messages::endOfInput;
+  };
+  if (!platform::testing::addressSpaceLimitsWork) {
+    EXPECT_TRUE(failsAtTheEnd());
+    return;
+  }
+  const auto outcome = platform::testing::runWithMemoryLimit(16 * mib, [&] {
+    if (!failsAtTheEnd()) throw std::runtime_error("not the end-of-input failure at the end");
+  });
+  EXPECT_EQ(outcome.end, End::Returned) << outcome;
+}
+
+// Units take no bytes, so the input cannot bound how many a list holds: a list of them reads at most 256, and one
+// more fails with the end-of-input failure after the count, however large the count (10^7 or 2^63 - 1 would
+// otherwise run for seconds or until memory is gone). The framework's list over the unit record and the engine's
+// own list read alike.
+constexpr auto binaryUnits = platform::stream::binaryList<astcodec::binaryUnit>();
+
+TEST(HostileLists, AListReadsAtMost256ElementsOfNoBytes) {
+  using platform::syntax::Unit;
+  const std::vector<Unit> most(256);
+  const platform::stream::Binary<std::vector<Unit>> engineList = platform::stream::binaryOf<std::vector<Unit>>();
+  for (const auto* record : {&binaryUnits, &engineList}) {
+    platform::testing::detail::expectDecodes(bytesOf("00 00 00 00 00 00 01 00"),
+                                             platform::testing::RecordRead(*record, &most));
+    for (const char* count : {"00 00 00 00 00 00 01 01", "00 00 00 00 00 98 96 80", "7f ff ff ff ff ff ff ff"})
+      platform::testing::detail::expectFails(
+          bytesOf(count), 8, platform::stream::messages::endOfInput,
+          platform::testing::RecordRead(*record, static_cast<const std::vector<Unit>*>(nullptr)));
+  }
+}
+
+// What a writer writes reads back: a list of more than 256 units is refused before any of its bytes, alone or inside
+// a list (whose count and earlier elements are then already written).
+TEST(HostileLists, WritersRefuseMoreThan256ElementsOfNoBytes) {
+  using platform::syntax::Unit;
+  EXPECT_EQ(hex(platform::bytes::toLazyByteString(binaryUnits.put(std::vector<Unit>(256)))),
+            hexOf("00 00 00 00 00 00 01 00"));
+  EXPECT_EQ(hex(platform::bytes::toLazyByteString(astcodec::binaryUnit.putList(std::vector<Unit>(256)))),
+            hexOf("00 00 00 00 00 00 01 00"));
+  const std::vector<std::pair<platform::bytes::Builder, std::string>> refused{
+      {binaryUnits.put(std::vector<Unit>(257)), ""},
+      {astcodec::binaryUnit.putList(std::vector<Unit>(257)), ""},
+      {platform::stream::binaryOf<std::vector<std::vector<Unit>>>().put({{}, std::vector<Unit>(257)}),
+       countHex(2) + countHex(0)},
+  };
+  for (const auto& [builder, before] : refused) {
+    platform::bytes::ScheduledDriver driver({4096});
+    platform::bytes::BufferWriter w(driver, driver.start());
+    try {
+      builder.run(w);
+      ADD_FAILURE() << "a list of 257 units was written";
+    } catch (const std::invalid_argument& e) {
+      EXPECT_EQ(std::string(e.what()), platform::stream::messages::tooManyBytelessElements);
+    }
+    EXPECT_EQ(hex(driver.finish(w.position())), hexOf(before));
+  }
+}
+
+// Memory of decoded values. Lists of one-byte elements cost the most memory per input byte: the element's size
+// (absent optional expressions in a tuple, 88 bytes each here; wildcard patterns, 96). A list grows toward its count
+// and never past it, so while it moves its elements it holds at most twice their size, and once read exactly their
+// size; growing by doubling alone, 800,000 of them would hold room for twice as many, three times while moving.
+TEST(HostileLists, DecodedListsHoldAtMostTwiceTheirElementsWhileGrowing) {
+  if (!platform::testing::addressSpaceLimitsWork) GTEST_SKIP() << "address-space limits do not work under sanitizers";
+  constexpr std::size_t n = 800'000;
+  const auto expectWithin = [](const auto& record, const std::string& head, std::uint8_t element,
+                               std::size_t bytesEach) {
+    std::vector<platform::bytes::Byte> bytes = bytesOf(head + countHex(n));
+    bytes.resize(bytes.size() + n, element);
+    const auto input = whole(bytes);
+    const auto outcome = platform::testing::runWithMemoryLimit(2 * bytesEach * n + 16 * mib, [&] {
+      const auto result = platform::stream::runGetOrFail(record, input);
+      if (result.index() != 1) throw std::runtime_error("the list did not decode");
+    });
+    EXPECT_EQ(outcome.end, End::Returned) << head << ": " << outcome;
+  };
+  expectWithin(astcodec::binaryExp, "0b", 0x00, sizeof(std::optional<platform::syntax::Exp>));
+  expectWithin(platform::stream::binaryOf<std::vector<platform::syntax::Pat>>(), "", 0x0c,
+               sizeof(platform::syntax::Pat));
 }
 
 } // namespace

@@ -5,8 +5,10 @@
 // and optionally
 //   static void writeList(BufferWriter&, std::span<const T>);
 //       the type's own writer of a whole list: the 8-byte count, then the elements;
-//   static constexpr std::size_t minSize;          // fewest bytes one value takes (default 1);
-//       only bounds what list readers reserve up front;
+//   static constexpr std::size_t minSize;          // fewest bytes one value takes (default 0);
+//       bounds what list readers reserve up front, and spares lists of values of at least one byte the count of
+//       elements that take none;
+//   static constexpr bool writesNothing;           // no value takes any byte (default false);
 //   static constexpr std::size_t fixedWidth, static T decodeFixed(const Byte*) and
 //   static void encodeFixed(const T&, Byte*)       // every value takes exactly fixedWidth bytes
 //       and none is rejected: lists then read and write whole runs of the current buffer.
@@ -15,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "platform/base/byte_order.h"
 #include "platform/bytes/buffer_writer.h"
@@ -38,11 +41,20 @@ concept FixedWidthCodec = requires(const Byte* in, Byte* out, const T& value) {
   C::encodeFixed(value, out);
 };
 
+// The fewest bytes a value of codec C takes: its minSize, or 0 when it declares none.
 template <class C> constexpr std::size_t minEncodedSize() {
   if constexpr (requires { C::minSize; })
     return C::minSize;
   else
-    return 1;
+    return 0;
+}
+
+// Whether codec C writes no bytes for any value (it declares `static constexpr bool writesNothing = true`).
+template <class C> constexpr bool writesNothing() {
+  if constexpr (requires { C::writesNothing; })
+    return C::writesNothing;
+  else
+    return false;
 }
 
 // Stores v as 8 bytes big-endian, two's complement.
@@ -65,9 +77,47 @@ inline std::uint64_t readCount(Reader& r) {
   return static_cast<std::uint64_t>(count);
 }
 
-// How many elements of at least `minSize` bytes each a list reader may reserve for `count`
-// announced ones: no more than the remaining input could hold, and at most a bounded amount
-// whatever the source (the vector grows as elements actually arrive).
-std::size_t reservationFor(const Reader& r, std::uint64_t count, std::size_t minSize, std::size_t elementBytes);
+// Elements that take no bytes one list may hold. Each is backed by no input, so without a bound a count of a few
+// bytes would make a reader loop and allocate without end. Reading the one after the last fails with the end-of-input
+// message, as if it needed input; writers refuse a longer list before writing any of it.
+inline constexpr std::uint64_t maxBytelessElements = 256;
+
+// Refuses, with std::invalid_argument, a list of `count` values of a codec that writes no bytes for any value, when
+// the readers would refuse it.
+void checkBytelessCount(std::size_t count);
+
+// Makes room for `n` more elements: at least twice the room when it must grow, but never beyond the `count`
+// announced, so that a list read whole holds no more memory than its elements.
+template <class V> void roomForMore(V& out, std::size_t n, std::uint64_t count) {
+  if (out.capacity() - out.size() < n) [[unlikely]] {
+    const std::size_t doubled = std::max(2 * out.capacity(), out.size() + n);
+    out.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(count, doubled)));
+  }
+}
+template <class V> void roomForOneMore(V& out, std::uint64_t count) { roomForMore(out, 1, count); }
+
+// Reads a list's `count` elements into `out` (emptied first), each appended by `appendOne()`: with the up-front
+// reservation of the reader, growth toward the count, and, for elements that may take no bytes (`minSize` 0), the
+// bound on those that take none.
+template <std::size_t minSize, class T, class AppendOne>
+void readElementsInto(Reader& r, std::uint64_t count, std::vector<T>& out, AppendOne&& appendOne) {
+  out.clear();
+  const Reader::Reservation reservation(r, count, minSize, sizeof(T));
+  out.reserve(reservation.elements());
+  const std::uint64_t reserved = reservation.elements();
+  std::uint64_t byteless = 0;
+  for (std::uint64_t i = 0; i < count; ++i) {
+    if (i >= reserved) [[unlikely]]
+      roomForOneMore(out, count);
+    if constexpr (minSize == 0) {
+      const std::int64_t before = r.offset();
+      appendOne();
+      if (r.offset() == before && ++byteless > maxBytelessElements) [[unlikely]]
+        r.fail(messages::endOfInput);
+    } else {
+      appendOne();
+    }
+  }
+}
 
 } // namespace platform::stream

@@ -31,6 +31,8 @@ inline constexpr std::string_view invalidCodePoint = "character above U+10FFFF";
 // A recursive value nested deeper than the reader accepts.
 inline constexpr std::string_view tooDeepToWrite = "value nested deeper than the reader accepts";
 inline constexpr std::string_view enumOutOfRange = "enumeration value outside its constructors";
+// A list of more values that take no bytes than a reader accepts.
+inline constexpr std::string_view tooManyBytelessElements = "list holds more values of no bytes than a reader accepts";
 
 // The text of the ErrorCall that the whole-input runner raises for a failed decode.
 std::string runFailure(std::int64_t offset, std::string_view message);

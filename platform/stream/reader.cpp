@@ -104,4 +104,11 @@ std::uint64_t Reader::remainingBound() const noexcept {
   return bound + *rest;
 }
 
+std::size_t Reader::reservationBeyondTheChunk(std::uint64_t count, std::size_t minSize,
+                                              std::size_t bytesEach) const noexcept {
+  const std::uint64_t inputLeft = std::max<std::uint64_t>(available(), remainingBound());
+  return static_cast<std::size_t>(std::min<std::uint64_t>(
+      platform::base::reservationFor(count, inputLeft, minSize, bytesEach), budgetLeft() / bytesEach));
+}
+
 } // namespace platform::stream

@@ -4,6 +4,7 @@
 // straddles chunks is joined into a buffer of just the bytes it needs; the rest of the last chunk
 // stays input. The offset counts the bytes consumed from the start.
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include <type_traits>
 
 #include "platform/base/byte_order.h"
+#include "platform/base/reservation.h"
 #include "platform/bytes/byte_string.h"
 #include "platform/bytes/lazy_byte_string.h"
 #include "platform/stream/chunk_source.h"
@@ -111,7 +113,34 @@ public:
   };
   static constexpr int maxDepth = 2000;
 
+  // Room a list reader reserves up front for `count` announced elements of at least `minSize` bytes and
+  // `elementBytes` of memory each: no more than the remaining input could hold (judged from the current chunk alone
+  // when it holds them all), no more than the cap of one list, and within the decode's budget, so that nested lists
+  // cannot each reserve for the same bytes: the lists being read reserve together at most reservationBudget bytes
+  // plus reservationPerByte for each byte consumed. The room returns to the budget when the scope ends, the list read
+  // or failed.
+  class Reservation {
+  public:
+    Reservation(Reader& reader, std::uint64_t count, std::size_t minSize, std::size_t elementBytes) noexcept;
+    ~Reservation() { reader_.reservedAhead_ -= bytes_; }
+    Reservation(const Reservation&) = delete;
+    Reservation& operator=(const Reservation&) = delete;
+    std::size_t elements() const noexcept { return elements_; }
+
+  private:
+    Reader& reader_;
+    std::size_t elements_;
+    std::uint64_t bytes_;
+  };
+  static constexpr std::uint64_t reservationBudget = platform::base::maxReservationBytes;
+  static constexpr std::uint64_t reservationPerByte = 16;
+
 private:
+  // What the lists being read may still reserve together.
+  std::uint64_t budgetLeft() const noexcept;
+  // The elements a Reservation gets when the fast test fails: bounded by the whole remaining input, the cap of one
+  // list and the budget.
+  std::size_t reservationBeyondTheChunk(std::uint64_t count, std::size_t minSize, std::size_t bytesEach) const noexcept;
   bool gather(std::size_t n);
   platform::bytes::ByteString nextChunk();
   void makeCurrent(platform::bytes::ByteString chunk) noexcept;
@@ -126,6 +155,31 @@ private:
   std::int64_t base_ = 0;                           // offset of begin_
   std::deque<platform::bytes::ByteString> pending_; // pulled, not yet current
   int depth_ = 0;
+  std::uint64_t reservedAhead_ = 0; // by the lists being read
 };
+
+inline std::uint64_t Reader::budgetLeft() const noexcept {
+  // Offsets past 2^40 bytes change nothing: the budget there exceeds what any one list may reserve.
+  constexpr std::uint64_t budgetedOffset = std::uint64_t{1} << 40;
+  const std::uint64_t consumed = std::min(static_cast<std::uint64_t>(offset()), budgetedOffset);
+  return reservationBudget + reservationPerByte * consumed - reservedAhead_;
+}
+
+// Inlined into every list reader, so that the sizes are constants there.
+[[gnu::always_inline]] inline Reader::Reservation::Reservation(Reader& reader, std::uint64_t count, std::size_t minSize,
+                                                               std::size_t elementBytes) noexcept
+    : reader_(reader) {
+  // The usual list: a few elements, which the current chunk could hold and the budget affords. Bounding the count
+  // first keeps the products below from overflowing.
+  constexpr std::uint64_t fewElements = 1024;
+  const std::size_t bytesEach = std::max<std::size_t>(elementBytes, 1);
+  if (count <= fewElements && count * std::max<std::size_t>(minSize, 1) <= reader.available() &&
+      count * bytesEach <= std::min(platform::base::maxReservationBytes, reader.budgetLeft())) [[likely]]
+    elements_ = static_cast<std::size_t>(count);
+  else
+    elements_ = reader.reservationBeyondTheChunk(count, minSize, bytesEach);
+  bytes_ = static_cast<std::uint64_t>(elements_) * bytesEach;
+  reader.reservedAhead_ += bytes_;
+}
 
 } // namespace platform::stream

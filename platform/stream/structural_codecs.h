@@ -56,6 +56,7 @@ template <class T, class C> struct FixedWidthDecoding {
 
 // Writes a whole list (count, then elements) through the element codec C.
 template <class T, class C> void writeListOf(BufferWriter& w, std::span<const T> values) {
+  if constexpr (writesNothing<C>()) checkBytelessCount(values.size());
   if constexpr (HasWriteList<C, T>) {
     C::writeList(w, values);
   } else if constexpr (FixedWidthCodec<C, T>) {
@@ -67,28 +68,32 @@ template <class T, class C> void writeListOf(BufferWriter& w, std::span<const T>
   }
 }
 
-// Reads a whole list through `readOne`; `minSize` bounds the up-front reservation.
-template <class T, class ReadOne> std::vector<T> readListWith(Reader& r, std::size_t minSize, ReadOne&& readOne) {
+// Reads a whole list through `readOne`; values take at least `minSize` bytes (0 when they may take none).
+template <class T, std::size_t minSize, class ReadOne> std::vector<T> readListWith(Reader& r, ReadOne&& readOne) {
   const std::uint64_t count = readCount(r);
   std::vector<T> out;
-  out.reserve(reservationFor(r, count, minSize, sizeof(T)));
-  for (std::uint64_t i = 0; i < count; ++i) out.push_back(readOne(r));
+  readElementsInto<minSize>(r, count, out, [&] { out.push_back(readOne(r)); });
   return out;
 }
 
 template <class T, class C> std::vector<T> readListOf(Reader& r) {
   if constexpr (FixedWidthCodec<C, T>) {
     constexpr std::size_t width = C::fixedWidth;
-    std::uint64_t left = readCount(r);
+    static_assert(width > 0, "a fixed-width value takes at least one byte");
+    const std::uint64_t count = readCount(r);
+    std::uint64_t left = count;
     std::vector<T> out;
-    out.reserve(reservationFor(r, left, width, sizeof(T)));
+    const Reader::Reservation reservation(r, count, width, sizeof(T));
+    out.reserve(reservation.elements());
     while (left != 0) {
       const std::size_t run = static_cast<std::size_t>(std::min<std::uint64_t>(left, r.available() / width));
       if (run == 0) {
+        roomForOneMore(out, count);
         out.push_back(C::read(r)); // joins across the chunk break, or fails at end of input
         --left;
         continue;
       }
+      roomForMore(out, run, count);
       // Constructs the elements straight from the bytes: no zero-fill, one pass.
       const Byte* in = r.current();
       out.insert(out.end(), FixedWidthDecoding<T, C>{in}, FixedWidthDecoding<T, C>{in + run * width});
@@ -97,7 +102,7 @@ template <class T, class C> std::vector<T> readListOf(Reader& r) {
     }
     return out;
   } else {
-    return readListWith<T>(r, minEncodedSize<C>(), [](Reader& rr) { return C::read(rr); });
+    return readListWith<T, minEncodedSize<C>()>(r, [](Reader& rr) { return C::read(rr); });
   }
 }
 
@@ -122,7 +127,7 @@ template <class T, class C> struct ListCodec {
   }
   static std::vector<T> read(Reader& r) {
     if constexpr (std::is_same_v<T, bool>) {
-      return readListWith<T>(r, 1, [](Reader& rr) { return C::read(rr); });
+      return readListWith<T, 1>(r, [](Reader& rr) { return C::read(rr); });
     } else {
       return readListOf<T, C>(r);
     }
@@ -148,6 +153,7 @@ template <class T, class C> struct MaybeCodec {
 // Components in order, each through its own codec; Cs are the component codecs.
 template <class Tuple, class... Cs> struct ProductCodec {
   static constexpr std::size_t minSize = (minEncodedSize<Cs>() + ... + 0);
+  static constexpr bool writesNothing = (platform::stream::writesNothing<Cs>() && ...);
   static void write(BufferWriter& w, const Tuple& v) { writeEach(w, v, std::index_sequence_for<Cs...>{}); }
   static Tuple read(Reader& r) {
     // Braced initialisation evaluates the component reads left to right.

@@ -1,6 +1,7 @@
 #include "platform/stream/text_codecs.h"
 
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 
 namespace platform::stream {
@@ -77,7 +78,7 @@ std::string Codec<std::string>::read(Reader& r) {
     }
   }
   std::string out;
-  bool reserved = false;
+  std::optional<Reader::Reservation> reservation;
   while (left != 0) {
     // The well-formed characters the current chunk holds, in one pass. A character that is
     // malformed or straddles a chunk break goes through the character reader, which joins it or
@@ -86,10 +87,10 @@ std::string Codec<std::string>::read(Reader& r) {
     const utf8::Scanned scanned = utf8::scanWellFormed(p, r.available(), static_cast<std::size_t>(left));
     r.skip(scanned.bytes);
     left -= scanned.characters;
-    if (!reserved) {
+    if (!reservation) {
       if (left == 0) return std::string(reinterpret_cast<const char*>(p), scanned.bytes);
-      out.reserve(scanned.bytes + reservationFor(r, left, 1, 1));
-      reserved = true;
+      reservation.emplace(r, left, 1, 1);
+      out.reserve(scanned.bytes + reservation->elements());
     }
     out.append(reinterpret_cast<const char*>(p), scanned.bytes);
     if (left != 0) {

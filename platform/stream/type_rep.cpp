@@ -125,8 +125,8 @@ void readInto(Reader& r, TypeRep& rep) {
   Reader::DepthGuard guard(r);
   readNames(r, rep);
   const std::uint64_t count = readCount(r);
-  rep.arguments.reserve(reservationFor(r, count, minEncodedSize<Codec<TypeRep>>(), sizeof(TypeRep)));
-  for (std::uint64_t i = 0; i < count; ++i) readInto(r, rep.arguments.emplace_back());
+  readElementsInto<minEncodedSize<Codec<TypeRep>>()>(r, count, rep.arguments,
+                                                     [&] { readInto(r, rep.arguments.emplace_back()); });
 }
 
 } // namespace

@@ -3,7 +3,11 @@
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <stdexcept>
+#include <utility>
 
+#include "platform/bytes/scheduled_driver.h"
+#include "platform/testing/memory_limit.h"
 #include "platform/testing/stream_expectations.h"
 
 namespace {
@@ -28,6 +32,19 @@ void* operator new(std::size_t size) {
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+// A value of no bytes, as a unit is.
+struct Nothing {
+  friend bool operator==(Nothing, Nothing) = default;
+};
+} // namespace
+
+template <> struct platform::stream::Codec<Nothing> {
+  static constexpr bool writesNothing = true;
+  static void write(BufferWriter&, const Nothing&) {}
+  static Nothing read(Reader&) { return {}; }
+};
 
 namespace {
 
@@ -86,6 +103,49 @@ TEST(HostileInput, HugeOrNegativeCountsFailWithoutLargeAllocations) {
     expectBounded<std::string>(count);
     expectBounded<ByteString>(count);
   }
+}
+
+// Type representations nested as deep as the reader allows, each with three empty names and arguments announcing
+// 2^40 more: 32 bytes a level. What the open lists reserve together stays bounded by the bytes read, so the decode
+// fails at the end of the input within a small multiple of its size.
+TEST(HostileInput, NestedListsReserveTogetherNoMoreThanTheInputJustifies) {
+  constexpr std::size_t levels = 1999;
+  const Bytes level = concat(Bytes(24, 0), count8(std::int64_t{1} << 40));
+  Bytes bytes;
+  for (std::size_t i = 0; i < levels; ++i) bytes.insert(bytes.end(), level.begin(), level.end());
+  ASSERT_EQ(bytes.size(), 32 * levels);
+  const LazyByteString input = whole(bytes);
+  const auto failsAtTheEnd = [&] {
+    const auto result = runGetOrFail(binaryTypeRep, input);
+    return result.index() == 0 && std::get<0>(result).offset == static_cast<std::int64_t>(bytes.size()) &&
+           std::get<0>(result).message == messages::endOfInput;
+  };
+  if (!addressSpaceLimitsWork) {
+    EXPECT_TRUE(failsAtTheEnd());
+    return;
+  }
+  const auto outcome = runWithMemoryLimit(16 << 20, [&] {
+    if (!failsAtTheEnd()) throw std::runtime_error("not the end-of-input failure at the end");
+  });
+  EXPECT_EQ(outcome.end, ChildOutcome::End::Returned) << outcome;
+}
+
+// Values of no bytes are not bounded by the input: a list holds at most 256 of them, and one more fails with the
+// end-of-input failure after the count, whatever the count. Writers refuse a longer list before any byte.
+template <class T> void expectAtMost256() {
+  expectDecodes(count8(256), std::vector<T>(256));
+  for (std::int64_t count : {std::int64_t{257}, std::int64_t{10'000'000}, std::numeric_limits<std::int64_t>::max()})
+    expectFails<std::vector<T>>(count8(count), 8, messages::endOfInput);
+  EXPECT_EQ(written([](BufferWriter& w) { Codec<std::vector<T>>::write(w, std::vector<T>(256)); }), count8(256));
+  platform::bytes::ScheduledDriver driver({4096});
+  BufferWriter w(driver, driver.start());
+  EXPECT_THROW(Codec<std::vector<T>>::write(w, std::vector<T>(257)), std::invalid_argument);
+  EXPECT_TRUE(flat(driver.finish(w.position())).empty());
+}
+
+TEST(HostileInput, AListHoldsAtMost256ValuesOfNoBytes) {
+  expectAtMost256<Nothing>();
+  expectAtMost256<std::pair<Nothing, Nothing>>();
 }
 
 } // namespace

@@ -81,6 +81,66 @@ TEST(Reader, RemainingIncludesChunksNotYetPulled) {
   EXPECT_EQ(r.remainingBound(), 4u);
 }
 
+// One chunk holding the whole input, that counts the questions about its size.
+class SizedSource final : public ChunkSource {
+public:
+  explicit SizedSource(Bytes bytes) : bytes_(std::move(bytes)) {}
+  ByteString next() override {
+    if (done_) return {};
+    done_ = true;
+    return ByteString(std::span<const Byte>(bytes_));
+  }
+  std::optional<std::uint64_t> sizeBound() const override {
+    ++questions;
+    return done_ ? 0 : bytes_.size();
+  }
+  mutable int questions = 0;
+
+private:
+  Bytes bytes_;
+  bool done_ = false;
+};
+
+// A list whose elements the current chunk could hold reserves without asking the source about the rest of the
+// input; a count beyond the chunk asks.
+TEST(Reader, ReservationsWithinTheCurrentChunkAskTheSourceNothing) {
+  const auto questionsReading = [](const Bytes& bytes) {
+    SizedSource source(bytes);
+    Reader r(source);
+    (void)runGetOrFail(binaryOf<std::vector<std::vector<std::int64_t>>>(), r);
+    return source.questions;
+  };
+  EXPECT_EQ(questionsReading(concat(concat(count8(2), count8(1)), concat(count8(7), count8(0)))), 0);
+  EXPECT_EQ(questionsReading(concat(count8(1), count8(1000))), 1);
+}
+
+// The lists being read share one budget: 64 KiB, and 16 bytes more for each byte consumed. A nested list gets what the
+// lists around it left, and the room returns when a list's scope ends.
+TEST(Reader, NestedReservationsShareOneBudget) {
+  const LazyByteString input = whole(Bytes(1 << 20, 0));
+  Reader r(input);
+  ASSERT_TRUE(r.prefetch(100));
+  constexpr std::uint64_t announced = std::uint64_t{1} << 40;
+  {
+    const Reader::Reservation outer(r, announced, 1, 64);
+    EXPECT_EQ(outer.elements(), 1024u);
+    {
+      const Reader::Reservation inner(r, announced, 1, 64);
+      EXPECT_EQ(inner.elements(), 0u);
+    }
+    r.skip(100);
+    const Reader::Reservation inner(r, announced, 1, 64);
+    EXPECT_EQ(inner.elements(), 25u);
+    const Reader::Reservation innermost(r, announced, 1, 1);
+    EXPECT_EQ(innermost.elements(), 0u);
+  }
+  const Reader::Reservation again(r, announced, 1, 1);
+  EXPECT_EQ(again.elements(), 64u * 1024);
+  // Within the budget, the input left bounds the reservation as before.
+  const Reader::Reservation small(r, 3, 1 << 20, 1);
+  EXPECT_EQ(small.elements(), 0u);
+}
+
 TEST(Reader, ByteStringsInsideAChunkShareItsStorage) {
   const ByteString chunk{0, 1, 2, 3, 4, 5};
   const LazyByteString input = LazyByteString::fromStrict(chunk);
