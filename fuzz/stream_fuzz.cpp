@@ -1,6 +1,7 @@
 // Decodes arbitrary bytes as nested stream values. The first byte picks the shape; the rest is
 // the input. Every outcome must be the same however the input is broken into chunks, and a
-// decoded value must encode back to exactly the bytes it was read from.
+// decoded value must encode back to exactly the bytes it was read from, unless writing documents it
+// as having no encoding.
 #include <cstdint>
 #include <cstdlib>
 #include <span>
@@ -10,6 +11,7 @@
 
 #include "binaryfront/binaryfront.h"
 #include "platform/stream/stream.h"
+#include "unencodable.h"
 
 namespace {
 
@@ -45,8 +47,9 @@ template <class T> void run(std::span<const Byte> input) {
   }
   const auto& done = std::get<1>(whole);
   check(done.offset == std::get<1>(split).offset && done.value == std::get<1>(split).value);
-  const LazyByteString again = binaryfront::encode(record, done.value);
-  check(again == LazyByteString::fromBytes(input.first(static_cast<std::size_t>(done.offset))));
+  const auto again = fuzz::encodeIfEncodable([&] { return binaryfront::encode(record, done.value); });
+  if (!again) return;
+  check(*again == LazyByteString::fromBytes(input.first(static_cast<std::size_t>(done.offset))));
 }
 
 } // namespace
