@@ -98,7 +98,8 @@ TEST(TypeWire, InputEndingInsideAnyFieldFails) {
         std::string("19 01") + c2 + "6162", "1b" + c2 + "c3a9 62" + T})
     EXPECT_TRUE(failsAtEveryCut(binaryType, bytes)) << bytes;
   // Inside the literal's integer, the integer reader's own failure.
-  EXPECT_TRUE(failsAtEveryCut(binaryType, "19 00 0000000005", platform::stream::messages::notEnoughBytes));
+  EXPECT_TRUE(failsAtEveryCut(binaryType, "19 00 0000000005", platform::testing::Reads{1, 1, 1, 4},
+                              platform::stream::messages::notEnoughBytes));
   // The 8-byte integer is read whole or not at all.
   EXPECT_TRUE(failsAt(binaryType, "0f 00000000000000", 1, endOfInput));
 }
