@@ -220,16 +220,13 @@ TEST(Reading, InputEndingInsideAnyFieldFails) {
   EXPECT_TRUE(failsAtEveryCut(binaryRange, "03" + E + E29 + EA));
 }
 
-// A read that fails inside a later field has read the earlier ones: it fails at or after their end.
+// A read that fails inside a later field has read the earlier ones: it fails where the read that runs out starts,
+// after their end.
 TEST(Reading, FailuresInsideALaterFieldComeAfterTheEarlierFields) {
-  const auto failureOffset = [](const auto& record, const std::string& bytes) {
-    const auto result = platform::stream::runGetOrFail(record, platform::testing::whole(bytesOf(bytes)));
-    return result.index() == 0 ? std::get<0>(result).offset : -1;
-  };
-  EXPECT_GE(failureOffset(binaryClause, c0), 8);                       // after the patterns, in the body
-  EXPECT_GE(failureOffset(binaryStmt, "00 0c 1c 00 00"), 2);           // after the pattern, in the expression
-  EXPECT_GE(failureOffset(binaryRange, "03" + E + E29 + "1c 00"), 19); // after two expressions, in the third
-  EXPECT_GE(failureOffset(binaryMatch, "0c 01" + E), 11);              // after pattern and body, in the list
+  EXPECT_TRUE(failsAt(binaryClause, c0, 8, messages::endOfInput));             // the body's tag
+  EXPECT_TRUE(failsAt(binaryStmt, "00 0c 1c 00 00", 3, messages::endOfInput)); // the expression's string count
+  EXPECT_TRUE(failsAt(binaryRange, "03" + E + E29 + "1c 00", 20, messages::endOfInput)); // the third's string count
+  EXPECT_TRUE(failsAt(binaryMatch, "0c 01" + E, 11, messages::endOfInput));              // the declarations' count
 }
 
 TEST(BufferRequests, ListCountsAskForEightBytesWhereTheyStand) {

@@ -180,6 +180,7 @@ TEST(SmallPartsWire, ResultSignaturesAndFamilyHeads) {
     EXPECT_TRUE(pinsBytes(binaryTypeFamilyHead, TypeFamilyHead{name(), {}, sig, std::nullopt}, N + c0 + own + "00"));
   }
   EXPECT_TRUE(failsAt(binaryFamilyResultSig, "03", 0, invalidTag));
+  EXPECT_TRUE(failsAt(binaryFamilyResultSig, "", 0, endOfInput));
   EXPECT_TRUE(failsAt(binaryTypeFamilyHead, N + c0 + "03", 18, invalidTag));
   EXPECT_TRUE(failsAt(binaryTypeFamilyHead, N + c0 + "00 02", 19, invalidTag));
   EXPECT_TRUE(failsAtEveryCut(binaryTypeFamilyHead, N + c1 + BU + "02" + BU + "01" + NB + c1 + N));
