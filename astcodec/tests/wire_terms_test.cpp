@@ -210,14 +210,17 @@ TEST(Reading, TagsFromTheConstructorCountAreRejectedAtTheirOffset) {
 }
 
 TEST(Reading, InputEndingInsideAnyFieldFails) {
-  EXPECT_TRUE(failsAtEveryCut(binaryPat, "05" + N + c1 + T + c1 + P));
-  EXPECT_TRUE(failsAtEveryCut(binaryPat, "04" + P + int1 + int2));
-  EXPECT_TRUE(failsAtEveryCut(binaryPat, "0d" + N + c1 + N + P));
-  EXPECT_TRUE(failsAtEveryCut(binaryStmt, "03" + c2 + c0 + c1 + S));
-  EXPECT_TRUE(failsAtEveryCut(binaryBody, "00" + c1 + G + E));
-  EXPECT_TRUE(failsAtEveryCut(binaryMatch, "01" + N + "00" + c0 + c1 + D));
-  EXPECT_TRUE(failsAtEveryCut(binaryClause, c1 + P + "00" + c0 + c1 + D));
-  EXPECT_TRUE(failsAtEveryCut(binaryRange, "03" + E + E29 + EA));
+  EXPECT_TRUE(
+      failsAtEveryCut(binaryPat, "05" + N + c1 + T + c1 + P, Reads::of({rTag, rN, rCount, rTag, rCount, rTag})));
+  EXPECT_TRUE(failsAtEveryCut(binaryPat, "04" + P + int1 + int2, Reads::of({rTag, rTag, rCount, rCount})));
+  EXPECT_TRUE(failsAtEveryCut(binaryPat, "0d" + N + c1 + N + P, Reads::of({rTag, rN, rCount, rN, rTag})));
+  EXPECT_TRUE(failsAtEveryCut(binaryStmt, "03" + c2 + c0 + c1 + S, Reads::of({rTag, rCount, rCount, rCount, rS})));
+  EXPECT_TRUE(failsAtEveryCut(binaryBody, "00" + c1 + G + E, Reads::of({rTag, rCount, rS, rE})));
+  EXPECT_TRUE(
+      failsAtEveryCut(binaryMatch, "01" + N + "00" + c0 + c1 + D, Reads::of({rTag, rN, rTag, rCount, rCount, rE})));
+  EXPECT_TRUE(
+      failsAtEveryCut(binaryClause, c1 + P + "00" + c0 + c1 + D, Reads::of({rCount, rTag, rTag, rCount, rCount, rE})));
+  EXPECT_TRUE(failsAtEveryCut(binaryRange, "03" + E + E29 + EA, Reads::of({rTag, rE, rE, rEA})));
 }
 
 // A read that fails inside a later field has read the earlier ones: it fails where the read that runs out starts,

@@ -24,6 +24,12 @@ Reads Reads::then(const Reads& next) const {
   return Reads(std::move(both));
 }
 
+Reads Reads::of(std::initializer_list<Reads> parts) {
+  Reads out{};
+  for (const Reads& part : parts) out = out.then(part);
+  return out;
+}
+
 namespace {
 std::vector<Byte> from(const std::vector<Byte>& bytes, std::int64_t offset) {
   return {bytes.begin() + static_cast<std::ptrdiff_t>(offset), bytes.end()};

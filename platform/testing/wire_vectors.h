@@ -87,6 +87,8 @@ struct Reads {
   explicit Reads(std::vector<std::size_t> lengths) : lengths(std::move(lengths)) {}
   // These reads followed by those of `next`.
   Reads then(const Reads& next) const;
+  // The reads of the parts, one after the other.
+  static Reads of(std::initializer_list<Reads> parts);
 
   std::vector<std::size_t> lengths;
 };
