@@ -3,7 +3,9 @@
 // pattern-synonym arguments, injectivity annotations, documentation locations).
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -99,12 +101,23 @@ TEST(NameWire, FlavourAndNameSpaceTagsAreCheckedInPlace) {
 }
 
 TEST(NameWire, InputEndingInsideANameFails) {
+  // The reads of each flavour without an integer: its tag, then a name space's tag and its strings' counts and
+  // characters.
+  const std::map<std::string_view, Reads> flavourReads = {
+      {"00", {1}},
+      {"01 0000000000000001 4D", {1, 8, 1}},
+      {"04 01 0000000000000001 70 0000000000000001 4D", {1, 1, 8, 1, 8, 1}},
+      {"04 02 0000000000000000 0000000000000000", {1, 1, 8, 8}},
+      {"04 00 0000000000000001 70 0000000000000000", {1, 1, 8, 1, 8}},
+  };
   for (const auto& [flavour, bytes] : kFlavours) {
     if (flavour.value.index() == 2 || flavour.value.index() == 3) {
       const std::string tag = flavour.value.index() == 2 ? "02" : "03";
       EXPECT_TRUE(failsInsideInteger(binaryName, cat({"0000000000000001 78", tag}), std::string(bytes).substr(3)));
     } else {
-      EXPECT_TRUE(failsAtEveryCut(binaryName, cat({"0000000000000001 78", bytes})));
+      EXPECT_TRUE(
+          failsAtEveryCut(binaryName, cat({"0000000000000001 78", bytes}), Reads{8, 1}.then(flavourReads.at(bytes))))
+          << bytes;
     }
   }
 }
