@@ -110,8 +110,9 @@ template <class T>
 }
 
 // Every proper prefix of the bytes fails with the end-of-input message (or `alsoAccepted`, when given), leaving the
-// input from the failure's offset. Without the reads, the offset is the cut or, inside a read, that of the cut before
-// (a read that begins before the cut ends with it); with them, it is exactly where the read the cut falls in starts.
+// input from the failure's offset on. With the reads, that offset is exactly where the read the cut falls in starts;
+// without them, it is the cut itself or the offset of the prefix one byte shorter (the cut splits a read that starts
+// before it).
 template <class T>
 ::testing::AssertionResult failsAtEveryCut(const platform::stream::Binary<T>& record, std::string_view hexText,
                                            std::string_view alsoAccepted = {}) {
