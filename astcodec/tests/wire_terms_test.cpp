@@ -212,7 +212,7 @@ TEST(Reading, TagsFromTheConstructorCountAreRejectedAtTheirOffset) {
 TEST(Reading, InputEndingInsideAnyFieldFails) {
   EXPECT_TRUE(
       failsAtEveryCut(binaryPat, "05" + N + c1 + T + c1 + P, Reads::of({rTag, rN, rCount, rTag, rCount, rTag})));
-  EXPECT_TRUE(failsAtEveryCut(binaryPat, "04" + P + int1 + int2, Reads::of({rTag, rTag, rCount, rCount})));
+  EXPECT_TRUE(failsAtEveryCut(binaryPat, "04" + P + int1 + int2, Reads::of({rTag, rTag, {8, 8}})));
   EXPECT_TRUE(failsAtEveryCut(binaryPat, "0d" + N + c1 + N + P, Reads::of({rTag, rN, rCount, rN, rTag})));
   EXPECT_TRUE(failsAtEveryCut(binaryStmt, "03" + c2 + c0 + c1 + S, Reads::of({rTag, rCount, rCount, rCount, rS})));
   EXPECT_TRUE(failsAtEveryCut(binaryBody, "00" + c1 + G + E, Reads::of({rTag, rCount, rS, rE})));
