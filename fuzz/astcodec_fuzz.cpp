@@ -1,6 +1,7 @@
 // Decodes arbitrary bytes with every syntax-tree record: the first byte chooses the record, the rest
 // is the input, split into two chunks at a point the second byte chooses. A decode either yields a
-// value, which must encode back to bytes that decode to an equal value, or fails cleanly.
+// value, which must encode back to bytes that decode to an equal value, or fails cleanly. A decoded
+// value that writing documents as having no encoding (a zero-denominator fraction) ends the check.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include "astcodec/astcodec.h"
 #include "astcodec/testing/record_list.h"
 #include "binaryfront/binaryfront.h"
+#include "unencodable.h"
 
 namespace {
 
@@ -18,7 +20,9 @@ template <class T> void check(const astcodec::Binary<T>& record, const LazyByteS
   auto result = binaryfront::decodeOrFail(record, input);
   if (result.index() != 1) return;
   const T& value = std::get<1>(result).value;
-  auto again = binaryfront::decodeOrFail(record, binaryfront::encode(record, value));
+  const auto bytes = fuzz::encodeIfEncodable([&] { return binaryfront::encode(record, value); });
+  if (!bytes) return;
+  auto again = binaryfront::decodeOrFail(record, *bytes);
   if (again.index() != 1 || !(std::get<1>(again).value == value)) std::abort();
 }
 

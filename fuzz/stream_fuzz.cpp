@@ -1,6 +1,8 @@
 // Decodes arbitrary bytes as nested stream values. The first byte picks the shape; the rest is
 // the input. Every outcome must be the same however the input is broken into chunks, and a
-// decoded value must encode back to exactly the bytes it was read from.
+// decoded value must encode back to exactly the bytes it was read from, unless writing documents it
+// as having no encoding.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <span>
@@ -10,6 +12,7 @@
 
 #include "binaryfront/binaryfront.h"
 #include "platform/stream/stream.h"
+#include "unencodable.h"
 
 namespace {
 
@@ -26,16 +29,30 @@ void check(bool ok) {
   if (!ok) std::abort();
 }
 
-LazyByteString oneBytePerChunk(std::span<const Byte> bytes) {
+// The input in small chunks: one byte per chunk over the first few KiB, where every break between
+// two bytes is tried, then chunks of 1 to 61 bytes in turn, which still break fields at varied
+// points (one chunk per byte of an MB input would cost far more than the decode it tests).
+LazyByteString smallChunks(std::span<const Byte> bytes) {
+  constexpr std::size_t everyByteUpTo = 4096;
+  constexpr std::size_t longestChunk = 61;
   std::vector<ByteString> chunks;
-  for (Byte b : bytes) chunks.push_back(ByteString{b});
+  std::size_t next = 1;
+  for (std::size_t at = 0; at < bytes.size();) {
+    std::size_t size = 1;
+    if (at >= everyByteUpTo) {
+      size = std::min(next, bytes.size() - at);
+      next = next % longestChunk + 1;
+    }
+    chunks.emplace_back(bytes.subspan(at, size));
+    at += size;
+  }
   return LazyByteString(std::move(chunks));
 }
 
 template <class T> void run(std::span<const Byte> input) {
   constexpr Binary<T> record = binaryOf<T>();
   const auto whole = binaryfront::decodeOrFail(record, LazyByteString::fromBytes(input));
-  const auto split = binaryfront::decodeOrFail(record, oneBytePerChunk(input));
+  const auto split = binaryfront::decodeOrFail(record, smallChunks(input));
   check(whole.index() == split.index());
   if (const auto* failure = std::get_if<0>(&whole)) {
     const auto& other = std::get<0>(split);
@@ -45,8 +62,9 @@ template <class T> void run(std::span<const Byte> input) {
   }
   const auto& done = std::get<1>(whole);
   check(done.offset == std::get<1>(split).offset && done.value == std::get<1>(split).value);
-  const LazyByteString again = binaryfront::encode(record, done.value);
-  check(again == LazyByteString::fromBytes(input.first(static_cast<std::size_t>(done.offset))));
+  const auto again = fuzz::encodeIfEncodable([&] { return binaryfront::encode(record, done.value); });
+  if (!again) return;
+  check(*again == LazyByteString::fromBytes(input.first(static_cast<std::size_t>(done.offset))));
 }
 
 } // namespace

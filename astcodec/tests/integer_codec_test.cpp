@@ -97,6 +97,32 @@ TEST(IntegerCodec, BufferRequests) {
   }
 }
 
+// The long header asks for its 10 bytes at once also when the buffer has no free byte or one, writing nothing before
+// the request; a short value written first may leave exactly that room.
+TEST(IntegerCodec, LongHeaderWithNoneOrOneByteFreeAsksForTen) {
+  struct Case {
+    std::vector<const char*> values;
+    std::vector<std::size_t> buffers;
+    std::vector<BufferRequest> requests;
+    const char* bytes;
+  };
+  const char* const twoTo31 = "01 01 0000000000000004 00000080";
+  const Case cases[] = {
+      {{"2147483648"}, {0, 64}, {{10, 0}}, twoTo31},
+      {{"2147483648"}, {1, 64}, {{10, 0}}, twoTo31},
+      {{"-2147483649"}, {1, 64}, {{10, 0}}, "01 FF 0000000000000004 01000080"},
+      {{"7", "2147483648"}, {5, 64}, {{10, 5}}, "00 00000007 01 01 0000000000000004 00000080"},
+      {{"7", "2147483648"}, {6, 64}, {{10, 5}}, "00 00000007 01 01 0000000000000004 00000080"},
+  };
+  for (const auto& c : cases) {
+    const auto run = runScheduled(c.buffers, [&](BufferWriter& w) {
+      for (const char* value : c.values) astcodec::core::writeInteger(w, big(value));
+    });
+    EXPECT_EQ(run.requests, c.requests) << c.values.back() << " in buffers of " << c.buffers.front();
+    EXPECT_EQ(hex(run.bytes), hex(bytesOf(c.bytes))) << c.values.back() << " in buffers of " << c.buffers.front();
+  }
+}
+
 TEST(IntegerCodec, InputEndingInsideAnInlineFieldIsNotEnoughBytes) {
   struct Case {
     std::vector<std::vector<Byte>> chunks;

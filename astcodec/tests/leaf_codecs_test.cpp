@@ -26,7 +26,7 @@ TEST(CharCodec, Utf8ByTheThreeThresholds) {
       {0x20AC, "E2 82 AC"},
   };
   for (const auto& [c, bytes] : cases) {
-    const auto out = written([c](BufferWriter& w) { astcodec::core::writeChar(w, c); });
+    const auto out = written([ch = c](BufferWriter& w) { astcodec::core::writeChar(w, ch); });
     EXPECT_EQ(hex(out), hex(bytesOf(bytes))) << static_cast<std::uint32_t>(c);
     // The framework's reader takes every form back, surrogates included.
     platform::stream::Reader reader(whole(out));

@@ -21,6 +21,7 @@ using platform::testing::failsAtEveryCut;
 using platform::testing::hex;
 using platform::testing::hexOf;
 using platform::testing::pinsBytes;
+using platform::testing::Reads;
 namespace messages = platform::stream::messages;
 
 inline const std::string c0 = countHex(0);
@@ -64,5 +65,13 @@ inline Match match() { return Match{pat(), Body(Body_1{exp()}), {}}; }
 inline const std::string M = P + "01" + E + c0;
 inline Clause clause() { return Clause{{}, Body(Body_1{exp()}), {}}; }
 inline const std::string C = c0 + "01" + E + c0;
+
+// The reads the decoder makes of those bytes: a tag byte, a count, a character, in turn.
+inline const Reads rTag{1};
+inline const Reads rCount{8};
+inline const Reads rN{8, 1, 1};
+inline const Reads rE{1, 8}; // also E29 and D
+inline const Reads rEA{1, 8, 1};
+inline const Reads rS = rTag.then(rE); // also G
 
 } // namespace terms

@@ -27,6 +27,7 @@ using platform::testing::failsAtEveryCut;
 using platform::testing::hex;
 using platform::testing::hexOf;
 using platform::testing::pinsBytes;
+using platform::testing::Reads;
 
 using Requests = std::vector<BufferRequest>;
 
@@ -89,5 +90,10 @@ inline TyVarBndr<Specificity> binderS() {
 inline const std::string BS = "00" + N + "01";
 inline TyVarBndr<Unit> binderU() { return TyVarBndr<Unit>(TyVarBndr_1<Unit>{name(), Unit{}, type()}); }
 inline const std::string BU = "01" + N + T;
+
+// The reads the decoder makes of those bytes: a name's count, character and flavour tag (N, NB); a binder's tag, its
+// name, and its flag or type (BS, BU).
+inline const Reads rN{8, 1, 1};
+inline const Reads rBinder = Reads::of({{1}, rN, {1}});
 
 } // namespace types

@@ -100,12 +100,18 @@ TEST(LitWire, ARefillKeepsEveryGatheredByteAsRemainingInput) {
 }
 
 TEST(LitWire, InputEndingInsideOtherFieldsFailsInTheFrameworksReaders) {
-  for (const char* bytes : {"00 E2 82 AC", "01 0000000000000001 C3 A9", "08 0000000000000002 01 FF",
-                            "09 0000000000000002 62 63", "0A F4 8F BF BF"})
-    EXPECT_TRUE(failsAtEveryCut(binaryLit, bytes)) << bytes;
+  // A character is one read, a byte list one read per byte, a byte string one read after its length.
+  const std::pair<const char*, Reads> cases[] = {
+      {"00 E2 82 AC", {1, 3}},
+      {"01 0000000000000001 C3 A9", {1, 8, 2}},
+      {"08 0000000000000002 01 FF", {1, 8, 1, 1}},
+      {"09 0000000000000002 62 63", {1, 8, 2}},
+      {"0A F4 8F BF BF", {1, 4}},
+  };
+  for (const auto& [bytes, reads] : cases) EXPECT_TRUE(failsAtEveryCut(binaryLit, bytes, reads)) << bytes;
   EXPECT_TRUE(failsAt(binaryLit, "08 0000000000000003 01 02", 11, endOfInput));
-  EXPECT_TRUE(failsAtEveryCut(binaryTyLit, "01 0000000000000002 61 62"));
-  EXPECT_TRUE(failsAtEveryCut(binaryTyLit, "02 F0 9F 98 80"));
+  EXPECT_TRUE(failsAtEveryCut(binaryTyLit, "01 0000000000000002 61 62", Reads{1, 8, 1, 1}));
+  EXPECT_TRUE(failsAtEveryCut(binaryTyLit, "02 F0 9F 98 80", Reads{1, 4}));
 }
 
 TEST(LitWire, HugeCountsFailAsInputEndingEarly) {
@@ -197,7 +203,7 @@ TEST(BytesWire, TheWindowIsWrittenAndReadBackAtOffsetZero) {
   ASSERT_EQ(read.index(), 1u);
   EXPECT_EQ(std::get<1>(read).value.offset(), 0u);
   EXPECT_EQ(std::get<1>(read).value.size(), 3u);
-  EXPECT_TRUE(failsAtEveryCut(binaryBytes, "0000000000000003 01 02 03"));
+  EXPECT_TRUE(failsAtEveryCut(binaryBytes, "0000000000000003 01 02 03", Reads{8, 3}));
   EXPECT_TRUE(failsAt(binaryBytes, "0000000000000005 01 02 03", 8, endOfInput));
 }
 

@@ -3,7 +3,9 @@
 // pattern-synonym arguments, injectivity annotations, documentation locations).
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -59,12 +61,14 @@ TEST(NameWire, StringNamesAreTheirStringAlone) {
   EXPECT_TRUE(pinsBytes(binaryPkgName, PkgName{""}, "0000000000000000"));
   EXPECT_TRUE(pinsBytes(binaryModule, Module{PkgName{"p"}, ModName{"M"}}, "0000000000000001 70 0000000000000001 4D"));
   EXPECT_TRUE(pinsBytes(binaryModule, Module{PkgName{""}, ModName{"M"}}, "0000000000000000 0000000000000001 4D"));
-  for (const char* bytes : {"0000000000000002 61 62", "0000000000000001 C3 A9"}) {
-    EXPECT_TRUE(failsAtEveryCut(binaryOccName, bytes));
-    EXPECT_TRUE(failsAtEveryCut(binaryModName, bytes));
-    EXPECT_TRUE(failsAtEveryCut(binaryPkgName, bytes));
+  const std::pair<const char*, Reads> strings[] = {{"0000000000000002 61 62", {8, 1, 1}},
+                                                   {"0000000000000001 C3 A9", {8, 2}}};
+  for (const auto& [bytes, reads] : strings) {
+    EXPECT_TRUE(failsAtEveryCut(binaryOccName, bytes, reads));
+    EXPECT_TRUE(failsAtEveryCut(binaryModName, bytes, reads));
+    EXPECT_TRUE(failsAtEveryCut(binaryPkgName, bytes, reads));
   }
-  EXPECT_TRUE(failsAtEveryCut(binaryModule, "0000000000000001 70 0000000000000001 4D"));
+  EXPECT_TRUE(failsAtEveryCut(binaryModule, "0000000000000001 70 0000000000000001 4D", Reads{8, 1, 8, 1}));
 }
 
 TEST(NameWire, Lists) {
@@ -97,12 +101,23 @@ TEST(NameWire, FlavourAndNameSpaceTagsAreCheckedInPlace) {
 }
 
 TEST(NameWire, InputEndingInsideANameFails) {
+  // The reads of each flavour without an integer: its tag, then a name space's tag and its strings' counts and
+  // characters.
+  const std::map<std::string_view, Reads> flavourReads = {
+      {"00", {1}},
+      {"01 0000000000000001 4D", {1, 8, 1}},
+      {"04 01 0000000000000001 70 0000000000000001 4D", {1, 1, 8, 1, 8, 1}},
+      {"04 02 0000000000000000 0000000000000000", {1, 1, 8, 8}},
+      {"04 00 0000000000000001 70 0000000000000000", {1, 1, 8, 1, 8}},
+  };
   for (const auto& [flavour, bytes] : kFlavours) {
     if (flavour.value.index() == 2 || flavour.value.index() == 3) {
       const std::string tag = flavour.value.index() == 2 ? "02" : "03";
       EXPECT_TRUE(failsInsideInteger(binaryName, cat({"0000000000000001 78", tag}), std::string(bytes).substr(3)));
     } else {
-      EXPECT_TRUE(failsAtEveryCut(binaryName, cat({"0000000000000001 78", bytes})));
+      EXPECT_TRUE(
+          failsAtEveryCut(binaryName, cat({"0000000000000001 78", bytes}), Reads{8, 1}.then(flavourReads.at(bytes))))
+          << bytes;
     }
   }
 }
@@ -112,7 +127,7 @@ TEST(AnnTargetWire, EveryConstructor) {
   EXPECT_TRUE(pinsBytes(binaryAnnTarget, AnnTarget(TypeAnnotation{nameX()}), cat({"01", kNameX})));
   EXPECT_TRUE(pinsBytes(binaryAnnTarget, AnnTarget(ValueAnnotation{nameX()}), cat({"02", kNameX})));
   EXPECT_TRUE(failsAt(binaryAnnTarget, "03", 0, invalidTag));
-  EXPECT_TRUE(failsAtEveryCut(binaryAnnTarget, cat({"01", kNameX})));
+  EXPECT_TRUE(failsAtEveryCut(binaryAnnTarget, cat({"01", kNameX}), Reads{1}.then(kNameReads)));
 }
 
 TEST(PatSynArgsWire, EveryConstructor) {
@@ -124,15 +139,17 @@ TEST(PatSynArgsWire, EveryConstructor) {
   EXPECT_TRUE(pinsBytes(binaryPatSynArgs, PatSynArgs(RecordPatSyn{{nameX(), nameY()}}),
                         cat({"02", countHex(2), kNameX, kNameY})));
   EXPECT_TRUE(failsAt(binaryPatSynArgs, "03", 0, invalidTag));
-  EXPECT_TRUE(failsAtEveryCut(binaryPatSynArgs, cat({"01", kNameX, kNameY})));
-  EXPECT_TRUE(failsAtEveryCut(binaryPatSynArgs, cat({"02", countHex(1), kNameX})));
+  EXPECT_TRUE(
+      failsAtEveryCut(binaryPatSynArgs, cat({"01", kNameX, kNameY}), Reads{1}.then(kNameReads).then(kNameReads)));
+  EXPECT_TRUE(failsAtEveryCut(binaryPatSynArgs, cat({"02", countHex(1), kNameX}), Reads{1, 8}.then(kNameReads)));
 }
 
 TEST(InjectivityAnnWire, TheNameThenTheListWithoutATag) {
   EXPECT_TRUE(pinsBytes(binaryInjectivityAnn, InjectivityAnn{nameX(), {}}, cat({kNameX, countHex(0)})));
   EXPECT_TRUE(pinsBytes(binaryInjectivityAnn, InjectivityAnn{nameX(), {nameX(), nameY()}},
                         cat({kNameX, countHex(2), kNameX, kNameY})));
-  EXPECT_TRUE(failsAtEveryCut(binaryInjectivityAnn, cat({kNameX, countHex(1), kNameY})));
+  EXPECT_TRUE(
+      failsAtEveryCut(binaryInjectivityAnn, cat({kNameX, countHex(1), kNameY}), kNameReads.then({8}).then(kNameReads)));
 }
 
 TEST(DocLocWire, EveryConstructor) {
@@ -144,7 +161,8 @@ TEST(DocLocWire, EveryConstructor) {
   EXPECT_TRUE(failsAt(binaryDocLoc, "04", 0, invalidTag));
   // The Int of constructor 2 is read after the whole name.
   EXPECT_TRUE(failsAt(binaryDocLoc, cat({"02", kNameX, "00000000"}), 11, endOfInput));
-  EXPECT_TRUE(failsAtEveryCut(binaryDocLoc, cat({"02", kNameX, "0000000000000007"})));
+  EXPECT_TRUE(
+      failsAtEveryCut(binaryDocLoc, cat({"02", kNameX, "0000000000000007"}), Reads{1}.then(kNameReads).then({8})));
 }
 
 TEST(NameRequests, ListCountsAskForEightBytes) {

@@ -27,6 +27,8 @@ inline platform::syntax::Name nameX() {
   return platform::syntax::Name{platform::syntax::OccName{"x"}, platform::syntax::NameFlavour_0{}};
 }
 inline constexpr std::string_view kNameX = "0000000000000001 78 00";
+// The reads of a name with a one-character name and flavour 0: the count, the character, the tag.
+inline const Reads kNameReads{8, 1, 1};
 
 inline std::string cat(std::initializer_list<std::string_view> parts) {
   std::string out;

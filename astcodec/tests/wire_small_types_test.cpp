@@ -104,7 +104,7 @@ TEST(FixityWire, ThePrecedenceThenTheDirection) {
   EXPECT_TRUE(readsAs(binaryFixity, "0000000000000009 02", Fixity{9, FixityDirection::FixityDirection_2}));
   EXPECT_TRUE(failsAt(binaryFixity, "0000000000000009", 8, endOfInput));
   EXPECT_TRUE(failsAt(binaryFixity, "0000000000000009 03", 8, invalidTag));
-  EXPECT_TRUE(failsAtEveryCut(binaryFixity, "0000000000000009 01"));
+  EXPECT_TRUE(failsAtEveryCut(binaryFixity, "0000000000000009 01", Reads{8, 1}));
 }
 
 TEST(BangWire, UnpackednessThenStrictness) {
@@ -116,7 +116,7 @@ TEST(BangWire, UnpackednessThenStrictness) {
       pinsBytes(binaryBang, Bang{SourceUnpackedness::SourceUnpack, SourceStrictness::SourceStrictness_1}, "02 01"));
   EXPECT_TRUE(failsAt(binaryBang, "00 03", 1, invalidTag));
   EXPECT_TRUE(failsAt(binaryBang, "03 00", 0, invalidTag));
-  EXPECT_TRUE(failsAtEveryCut(binaryBang, "02 00"));
+  EXPECT_TRUE(failsAtEveryCut(binaryBang, "02 00", Reads{1, 1}));
   const std::vector<Bang> two{Bang{SourceUnpackedness::SourceNoUnpack, SourceStrictness::SourceStrictness_2},
                               Bang{SourceUnpackedness::NoSourceUnpackedness, SourceStrictness::SourceStrictness_0}};
   EXPECT_EQ(hex(platform::bytes::toLazyByteString(binaryBang.putList(two))), hexOf("0000000000000002 01 02 00 00"));
@@ -134,7 +134,7 @@ TEST(PhasesWire, EveryConstructor) {
   EXPECT_TRUE(failsAt(binaryPhases, "03", 0, invalidTag));
   EXPECT_TRUE(failsAt(binaryPhases, "", 0, endOfInput));
   EXPECT_TRUE(failsAt(binaryPhases, "01 00000000000000", 1, endOfInput));
-  EXPECT_TRUE(failsAtEveryCut(binaryPhases, "02 0000000000000005"));
+  EXPECT_TRUE(failsAtEveryCut(binaryPhases, "02 0000000000000005", Reads{1, 8}));
 }
 
 TEST(LocWire, ThreeStringsThenTwoBarePairs) {
@@ -143,7 +143,7 @@ TEST(LocWire, ThreeStringsThenTwoBarePairs) {
                           "0000000000000001 0000000000000002 0000000000000003 0000000000000004";
   EXPECT_TRUE(pinsBytes(binaryLoc, Loc{"a", "b", "c", {1, 2}, {3, 4}}, abc));
   EXPECT_EQ(bytesOf(abc).size(), 59u);
-  EXPECT_TRUE(failsAtEveryCut(binaryLoc, abc));
+  EXPECT_TRUE(failsAtEveryCut(binaryLoc, abc, Reads{8, 1, 8, 1, 8, 1, 8, 8, 8, 8}));
   // Input that ends four bytes into the fourth integer.
   const std::vector<Byte> bytes = bytesOf(abc);
   EXPECT_TRUE(failsAt(binaryLoc, hex(std::vector<Byte>(bytes.begin(), bytes.end() - 4)), 51, endOfInput));

@@ -165,18 +165,27 @@ TEST(Expressions, EmptyNonEmptyListFailsAfterItsCount) {
 }
 
 TEST(Expressions, InputEndingInsideAnyFieldFails) {
-  const std::string cases[] = {
-      "0d" + E + one + minusOne,         // tag, nested value, two Int fields
-      "12 01" + c1 + "4d" + c1 + S,      // optional module name, list of statements
-      "1f" + c2 + c1 + "61" + c1 + "62", // list of strings
-      "02 00 e2 82 ac",                  // a literal's character
-      "05 01" + E + E29 + "01" + EA,     // optional values
-      "0f" + c1 + G + E,                 // a list of pairs
-      "1e" + E + c1 + "c3a9",            // a string after an expression
+  const std::pair<std::string, Reads> cases[] = {
+      // tag, nested value, two Int fields
+      {"0d" + E + one + minusOne, Reads::of({rTag, rE, {8, 8}})},
+      // optional module name, list of statements
+      {"12 01" + c1 + "4d" + c1 + S, Reads::of({{1, 1, 8, 1, 8}, rS})},
+      // list of strings
+      {"1f" + c2 + c1 + "61" + c1 + "62", {1, 8, 8, 1, 8, 1}},
+      // optional values
+      {"05 01" + E + E29 + "01" + EA, Reads::of({{1, 1}, rE, rE, rTag, rEA})},
+      // a list of pairs
+      {"0f" + c1 + G + E, Reads::of({rTag, rCount, rS, rE})},
+      // a string after an expression
+      {"1e" + E + c1 + "c3a9", Reads::of({rTag, rE, {8, 2}})},
   };
-  for (const auto& bytes : cases) EXPECT_TRUE(failsAtEveryCut(binaryExp, bytes)) << bytes;
-  // A literal's integer has a reader of its own, whose refill fails with its own message.
-  EXPECT_TRUE(failsAtEveryCut(binaryExp, "02 02 00 00 00 00 05", platform::stream::messages::notEnoughBytes));
+  for (const auto& [bytes, reads] : cases) EXPECT_TRUE(failsAtEveryCut(binaryExp, bytes, reads)) << bytes;
+  // A literal's character is one read after the two tags.
+  EXPECT_TRUE(failsAtEveryCut(binaryExp, "02 00 e2 82 ac", Reads{1, 1, 3}));
+  // A literal's integer has a reader of its own, whose refill fails with its own message: the form byte, then the
+  // 4-byte value.
+  EXPECT_TRUE(failsAtEveryCut(binaryExp, "02 02 00 00 00 00 05", Reads{1, 1, 1, 4},
+                              platform::stream::messages::notEnoughBytes));
   // The one element that the count announces is missing.
   EXPECT_TRUE(failsAt(binaryExp, "0b" + c1, 9, messages::endOfInput));
 }

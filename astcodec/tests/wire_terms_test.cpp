@@ -210,26 +210,26 @@ TEST(Reading, TagsFromTheConstructorCountAreRejectedAtTheirOffset) {
 }
 
 TEST(Reading, InputEndingInsideAnyFieldFails) {
-  EXPECT_TRUE(failsAtEveryCut(binaryPat, "05" + N + c1 + T + c1 + P));
-  EXPECT_TRUE(failsAtEveryCut(binaryPat, "04" + P + int1 + int2));
-  EXPECT_TRUE(failsAtEveryCut(binaryPat, "0d" + N + c1 + N + P));
-  EXPECT_TRUE(failsAtEveryCut(binaryStmt, "03" + c2 + c0 + c1 + S));
-  EXPECT_TRUE(failsAtEveryCut(binaryBody, "00" + c1 + G + E));
-  EXPECT_TRUE(failsAtEveryCut(binaryMatch, "01" + N + "00" + c0 + c1 + D));
-  EXPECT_TRUE(failsAtEveryCut(binaryClause, c1 + P + "00" + c0 + c1 + D));
-  EXPECT_TRUE(failsAtEveryCut(binaryRange, "03" + E + E29 + EA));
+  EXPECT_TRUE(
+      failsAtEveryCut(binaryPat, "05" + N + c1 + T + c1 + P, Reads::of({rTag, rN, rCount, rTag, rCount, rTag})));
+  EXPECT_TRUE(failsAtEveryCut(binaryPat, "04" + P + int1 + int2, Reads::of({rTag, rTag, {8, 8}})));
+  EXPECT_TRUE(failsAtEveryCut(binaryPat, "0d" + N + c1 + N + P, Reads::of({rTag, rN, rCount, rN, rTag})));
+  EXPECT_TRUE(failsAtEveryCut(binaryStmt, "03" + c2 + c0 + c1 + S, Reads::of({rTag, rCount, rCount, rCount, rS})));
+  EXPECT_TRUE(failsAtEveryCut(binaryBody, "00" + c1 + G + E, Reads::of({rTag, rCount, rS, rE})));
+  EXPECT_TRUE(
+      failsAtEveryCut(binaryMatch, "01" + N + "00" + c0 + c1 + D, Reads::of({rTag, rN, rTag, rCount, rCount, rE})));
+  EXPECT_TRUE(
+      failsAtEveryCut(binaryClause, c1 + P + "00" + c0 + c1 + D, Reads::of({rCount, rTag, rTag, rCount, rCount, rE})));
+  EXPECT_TRUE(failsAtEveryCut(binaryRange, "03" + E + E29 + EA, Reads::of({rTag, rE, rE, rEA})));
 }
 
-// A read that fails inside a later field has read the earlier ones: it fails at or after their end.
+// A read that fails inside a later field has read the earlier ones: it fails where the read that runs out starts,
+// after their end.
 TEST(Reading, FailuresInsideALaterFieldComeAfterTheEarlierFields) {
-  const auto failureOffset = [](const auto& record, const std::string& bytes) {
-    const auto result = platform::stream::runGetOrFail(record, platform::testing::whole(bytesOf(bytes)));
-    return result.index() == 0 ? std::get<0>(result).offset : -1;
-  };
-  EXPECT_GE(failureOffset(binaryClause, c0), 8);                       // after the patterns, in the body
-  EXPECT_GE(failureOffset(binaryStmt, "00 0c 1c 00 00"), 2);           // after the pattern, in the expression
-  EXPECT_GE(failureOffset(binaryRange, "03" + E + E29 + "1c 00"), 19); // after two expressions, in the third
-  EXPECT_GE(failureOffset(binaryMatch, "0c 01" + E), 11);              // after pattern and body, in the list
+  EXPECT_TRUE(failsAt(binaryClause, c0, 8, messages::endOfInput));             // the body's tag
+  EXPECT_TRUE(failsAt(binaryStmt, "00 0c 1c 00 00", 3, messages::endOfInput)); // the expression's string count
+  EXPECT_TRUE(failsAt(binaryRange, "03" + E + E29 + "1c 00", 20, messages::endOfInput)); // the third's string count
+  EXPECT_TRUE(failsAt(binaryMatch, "0c 01" + E, 11, messages::endOfInput));              // the declarations' count
 }
 
 TEST(BufferRequests, ListCountsAskForEightBytesWhereTheyStand) {

@@ -101,8 +101,10 @@ TEST(ForeignWire, Rejects) {
   EXPECT_TRUE(failsAt(binaryForeign, "01 05", 1, invalidTag));
   EXPECT_TRUE(failsAt(binaryForeign, "00 00 03", 2, invalidTag));
   EXPECT_TRUE(failsAt(binaryForeign, "01 00" + c0 + N + "1c", 20, invalidTag));
-  EXPECT_TRUE(failsAtEveryCut(binaryForeign, "00 04 02" + c2 + "6162" + N + T));
-  EXPECT_TRUE(failsAtEveryCut(binaryForeign, "01 04" + c2 + "c3a9 e282ac" + N + T17));
+  EXPECT_TRUE(
+      failsAtEveryCut(binaryForeign, "00 04 02" + c2 + "6162" + N + T, Reads::of({{1, 1, 1, 8, 1, 1}, rN, {1}})));
+  EXPECT_TRUE(
+      failsAtEveryCut(binaryForeign, "01 04" + c2 + "c3a9 e282ac" + N + T17, Reads::of({{1, 1, 8, 2, 3}, rN, {1}})));
 }
 
 TEST(SmallPartsWire, FunctionalDependencies) {
@@ -110,7 +112,7 @@ TEST(SmallPartsWire, FunctionalDependencies) {
                                        {"two empty lists", FunDep{}, c0 + c0},
                                        {"[a] and [b, a]", FunDep{{name()}, {nameB(), name()}}, c1 + N + c2 + NB + N},
                                    });
-  EXPECT_TRUE(failsAtEveryCut(binaryFunDep, c1 + N + c2 + NB + N));
+  EXPECT_TRUE(failsAtEveryCut(binaryFunDep, c1 + N + c2 + NB + N, Reads::of({{8}, rN, {8}, rN, rN})));
 }
 
 TEST(SmallPartsWire, RuleBinders) {
@@ -120,7 +122,7 @@ TEST(SmallPartsWire, RuleBinders) {
                                        });
   EXPECT_TRUE(failsAt(binaryRuleBndr, "02", 0, invalidTag));
   EXPECT_TRUE(failsAt(binaryRuleBndr, "01" + N + "1c", 11, invalidTag));
-  EXPECT_TRUE(failsAtEveryCut(binaryRuleBndr, "01" + N + T17));
+  EXPECT_TRUE(failsAtEveryCut(binaryRuleBndr, "01" + N + T17, Reads::of({{1}, rN, {1}})));
 }
 
 TEST(SmallPartsWire, DerivingStrategiesAndClauses) {
@@ -140,7 +142,7 @@ TEST(SmallPartsWire, DerivingStrategiesAndClauses) {
   EXPECT_TRUE(failsAt(binaryDerivStrategy, "04", 0, invalidTag));
   EXPECT_TRUE(failsAt(binaryDerivClause, "02", 0, invalidTag));
   EXPECT_TRUE(failsAt(binaryDerivClause, "01 04", 1, invalidTag));
-  EXPECT_TRUE(failsAtEveryCut(binaryDerivClause, "01 03" + T17 + c1 + T));
+  EXPECT_TRUE(failsAtEveryCut(binaryDerivClause, "01 03" + T17 + c1 + T, Reads{1, 1, 1, 8, 1}));
 }
 
 TEST(SmallPartsWire, FamilyEquations) {
@@ -153,7 +155,7 @@ TEST(SmallPartsWire, FamilyEquations) {
       });
   EXPECT_TRUE(failsAt(binaryTySynEqn, "02", 0, invalidTag));
   EXPECT_TRUE(failsAt(binaryTySynEqn, "01" + c1 + "02", 9, invalidTag));
-  EXPECT_TRUE(failsAtEveryCut(binaryTySynEqn, "01" + c1 + BU + T + T17));
+  EXPECT_TRUE(failsAtEveryCut(binaryTySynEqn, "01" + c1 + BU + T + T17, Reads::of({{1, 8}, rBinder, {1, 1}})));
 }
 
 TEST(SmallPartsWire, ResultSignaturesAndFamilyHeads) {
@@ -180,9 +182,11 @@ TEST(SmallPartsWire, ResultSignaturesAndFamilyHeads) {
     EXPECT_TRUE(pinsBytes(binaryTypeFamilyHead, TypeFamilyHead{name(), {}, sig, std::nullopt}, N + c0 + own + "00"));
   }
   EXPECT_TRUE(failsAt(binaryFamilyResultSig, "03", 0, invalidTag));
+  EXPECT_TRUE(failsAt(binaryFamilyResultSig, "", 0, endOfInput));
   EXPECT_TRUE(failsAt(binaryTypeFamilyHead, N + c0 + "03", 18, invalidTag));
   EXPECT_TRUE(failsAt(binaryTypeFamilyHead, N + c0 + "00 02", 19, invalidTag));
-  EXPECT_TRUE(failsAtEveryCut(binaryTypeFamilyHead, N + c1 + BU + "02" + BU + "01" + NB + c1 + N));
+  EXPECT_TRUE(failsAtEveryCut(binaryTypeFamilyHead, N + c1 + BU + "02" + BU + "01" + NB + c1 + N,
+                              Reads::of({rN, {8}, rBinder, {1}, rBinder, {1}, rN, {8}, rN})));
 }
 
 // Every list of these types asks for its 8-byte count whole.

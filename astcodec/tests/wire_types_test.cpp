@@ -93,12 +93,18 @@ TEST(TypeWire, TagsOutOfRangeFailAtTheirOwnOffset) {
 }
 
 TEST(TypeWire, InputEndingInsideAnyFieldFails) {
-  for (const std::string& bytes :
-       {"00" + c1 + BS + c1 + T + T17, "01" + c1 + BU + T17, "08" + T + N + T17, std::string("14 ffffffffffffffff"),
-        std::string("19 01") + c2 + "6162", "1b" + c2 + "c3a9 62" + T})
-    EXPECT_TRUE(failsAtEveryCut(binaryType, bytes)) << bytes;
+  const std::pair<std::string, Reads> cases[] = {
+      {"00" + c1 + BS + c1 + T + T17, Reads::of({{1, 8}, rBinder, {8, 1, 1}})},
+      {"01" + c1 + BU + T17, Reads::of({{1, 8}, rBinder, {1}})},
+      {"08" + T + N + T17, Reads::of({{1, 1}, rN, {1}})},
+      {"14 ffffffffffffffff", {1, 8}},
+      {"19 01" + c2 + "6162", {1, 1, 8, 1, 1}},
+      {"1b" + c2 + "c3a9 62" + T, {1, 8, 2, 1, 1}},
+  };
+  for (const auto& [bytes, reads] : cases) EXPECT_TRUE(failsAtEveryCut(binaryType, bytes, reads)) << bytes;
   // Inside the literal's integer, the integer reader's own failure.
-  EXPECT_TRUE(failsAtEveryCut(binaryType, "19 00 0000000005", platform::stream::messages::notEnoughBytes));
+  EXPECT_TRUE(failsAtEveryCut(binaryType, "19 00 0000000005", platform::testing::Reads{1, 1, 1, 4},
+                              platform::stream::messages::notEnoughBytes));
   // The 8-byte integer is read whole or not at all.
   EXPECT_TRUE(failsAt(binaryType, "0f 00000000000000", 1, endOfInput));
 }
@@ -186,8 +192,8 @@ TEST(BinderWire, Rejects) {
   EXPECT_TRUE(failsAt(binaryTyVarBndrUnit, "02", 0, invalidTag));
   EXPECT_TRUE(failsAt(binaryTyVarBndrSpecificity, "00" + N + "02", 11, invalidTag));
   EXPECT_TRUE(failsAt(binaryTyVarBndrSpecificity, "01" + N + "01" + "1c", 12, invalidTag));
-  EXPECT_TRUE(failsAtEveryCut(binaryTyVarBndrSpecificity, "01" + N + "01" + T));
-  EXPECT_TRUE(failsAtEveryCut(binaryTyVarBndrUnit, "01" + N + T));
+  EXPECT_TRUE(failsAtEveryCut(binaryTyVarBndrSpecificity, "01" + N + "01" + T, Reads::of({{1}, rN, {1, 1}})));
+  EXPECT_TRUE(failsAtEveryCut(binaryTyVarBndrUnit, "01" + N + T, rBinder));
 }
 
 TEST(BinderWire, ListCountRequests) {

@@ -18,9 +18,33 @@ std::string countHex(std::uint64_t n) {
   return out;
 }
 
+Reads Reads::then(const Reads& next) const {
+  std::vector<std::size_t> both = lengths;
+  both.insert(both.end(), next.lengths.begin(), next.lengths.end());
+  return Reads(std::move(both));
+}
+
+Reads Reads::of(std::initializer_list<Reads> parts) {
+  Reads out{};
+  for (const Reads& part : parts) out = out.then(part);
+  return out;
+}
+
 namespace {
 std::vector<Byte> from(const std::vector<Byte>& bytes, std::int64_t offset) {
   return {bytes.begin() + static_cast<std::ptrdiff_t>(offset), bytes.end()};
+}
+
+// Where each read starts, and after them the end of the last.
+std::vector<std::int64_t> readStarts(const Reads& reads) {
+  std::vector<std::int64_t> starts{0};
+  for (std::size_t length : reads.lengths) starts.push_back(starts.back() + static_cast<std::int64_t>(length));
+  return starts;
+}
+
+// The start of the read that holds the byte at `offset`.
+std::int64_t startOfReadAt(const std::vector<std::int64_t>& starts, std::int64_t offset) {
+  return *(std::upper_bound(starts.begin(), starts.end(), offset) - 1);
 }
 } // namespace
 
@@ -61,18 +85,28 @@ namespace detail {
 }
 
 ::testing::AssertionResult failsAtEveryCut(const RecordRead& read, std::string_view hexText,
-                                           std::string_view alsoAccepted) {
+                                           std::string_view alsoAccepted, const Reads* reads) {
   const std::vector<Byte> bytes = bytesOf(hexText);
+  std::vector<std::int64_t> starts;
+  if (reads != nullptr) {
+    starts = readStarts(*reads);
+    if (starts.back() != static_cast<std::int64_t>(bytes.size()))
+      return ::testing::AssertionFailure() << "the reads cover " << starts.back() << " bytes of " << bytes.size();
+  }
+  std::int64_t previous = 0;
   for (std::size_t cut = 0; cut < bytes.size(); ++cut) {
     const std::vector<Byte> prefix(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut));
     const ReadOutcome failure = read(whole(prefix));
     if (!failure.failed) return ::testing::AssertionFailure() << "the first " << cut << " bytes read as a value";
-    const bool within = failure.offset >= 0 && failure.offset <= static_cast<std::int64_t>(cut);
+    const auto at = static_cast<std::int64_t>(cut);
+    const bool where = reads != nullptr ? failure.offset == startOfReadAt(starts, at)
+                                        : failure.offset == at || (cut > 0 && failure.offset == previous);
     const bool known = failure.message == platform::stream::messages::endOfInput ||
                        (!alsoAccepted.empty() && failure.message == alsoAccepted);
-    if (!known || !within || flat(failure.remaining) != from(prefix, failure.offset))
+    if (!known || !where || flat(failure.remaining) != from(prefix, failure.offset))
       return ::testing::AssertionFailure() << "the first " << cut << " bytes fail at " << failure.offset << ": "
                                            << failure.message << ", leaving " << hex(failure.remaining);
+    previous = failure.offset;
   }
   return ::testing::AssertionSuccess();
 }
@@ -80,13 +114,19 @@ namespace detail {
 ::testing::AssertionResult failsAt(const RecordRead& read, std::string_view hexText, std::int64_t offset,
                                    std::string_view message) {
   const std::vector<Byte> bytes = bytesOf(hexText);
-  const ReadOutcome failure = read(whole(bytes));
-  if (!failure.failed) return ::testing::AssertionFailure() << hex(bytes) << " reads as a value";
-  if (failure.offset != offset || failure.message != message || offset > static_cast<std::int64_t>(bytes.size()))
-    return ::testing::AssertionFailure() << hex(bytes) << " fails at " << failure.offset << ": " << failure.message;
+  if (offset > static_cast<std::int64_t>(bytes.size()))
+    return ::testing::AssertionFailure() << "offset " << offset << " lies past " << hex(bytes);
   const std::vector<Byte> rest = from(bytes, offset);
-  if (flat(failure.remaining) != rest)
-    return ::testing::AssertionFailure() << hex(bytes) << " leaves " << hex(failure.remaining) << ", not " << hex(rest);
+  for (const auto& [how, input] : everySplit(bytes)) {
+    const ReadOutcome failure = read(input);
+    if (!failure.failed) return ::testing::AssertionFailure() << hex(bytes) << " (" << how << ") reads as a value";
+    if (failure.offset != offset || failure.message != message)
+      return ::testing::AssertionFailure()
+             << hex(bytes) << " (" << how << ") fails at " << failure.offset << ": " << failure.message;
+    if (flat(failure.remaining) != rest)
+      return ::testing::AssertionFailure()
+             << hex(bytes) << " (" << how << ") leaves " << hex(failure.remaining) << ", not " << hex(rest);
+  }
   return ::testing::AssertionSuccess();
 }
 

@@ -2,10 +2,11 @@
 // Checks of a codec record against one byte vector, for the wire tests of every type family (GoogleTest only):
 //   - pinsBytes: the value writes exactly the bytes (through put, as list elements, and in output buffers of every
 //     size), and the bytes read back to an equal value that ends at the last byte, however the input is chunked;
-//   - failsAt: the bytes fail with a given message at a given offset, the input from there left unread;
+//   - failsAt: the bytes fail with a given message at a given offset, the input from there left unread, however the
+//     input is chunked;
 //   - differOnlyInTheTag: two values of constructors with the same fields encode alike after their first byte;
 //   - failsAtEveryCut: every proper prefix of the bytes fails as input ending early (with the framework's message, or
-//     one a field reader of its own gives for it);
+//     one a field reader of its own gives for it), at the start of the read the cut falls in;
 //   - asksFor: under buffers of given sizes a builder makes exactly the given buffer requests, and writes the same
 //     bytes as in one large buffer.
 //
@@ -15,8 +16,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/bytes/scheduled_driver.h"
@@ -76,11 +79,25 @@ ReadOutcome RecordRead::readAs(const void* record, const void* expected, const L
   return out;
 }
 
+// The reads a decoder makes of an encoding, as their lengths in order: a tag byte, a count, one character, a
+// fixed-width integer, the bytes of a byte string. A read that runs out consumes nothing, so input that ends inside
+// a read fails at the offset where that read starts.
+struct Reads {
+  Reads(std::initializer_list<std::size_t> lengths) : lengths(lengths) {}
+  explicit Reads(std::vector<std::size_t> lengths) : lengths(std::move(lengths)) {}
+  // These reads followed by those of `next`.
+  Reads then(const Reads& next) const;
+  // The reads of the parts, one after the other.
+  static Reads of(std::initializer_list<Reads> parts);
+
+  std::vector<std::size_t> lengths;
+};
+
 namespace detail {
 ::testing::AssertionResult pinsBytes(const platform::bytes::Builder& put, const platform::bytes::Builder& putTwice,
                                      const RecordRead& read, std::string_view hexText);
 ::testing::AssertionResult failsAtEveryCut(const RecordRead& read, std::string_view hexText,
-                                           std::string_view alsoAccepted);
+                                           std::string_view alsoAccepted, const Reads* reads);
 ::testing::AssertionResult failsAt(const RecordRead& read, std::string_view hexText, std::int64_t offset,
                                    std::string_view message);
 ::testing::AssertionResult differOnlyInTheTag(const platform::bytes::Builder& a, const platform::bytes::Builder& b);
@@ -92,12 +109,20 @@ template <class T>
   return detail::pinsBytes(record.put(value), record.putList({value, value}), RecordRead(record, &value), hexText);
 }
 
-// Every proper prefix of the bytes fails with the end-of-input message (or `alsoAccepted`, when given), at an offset
-// within the prefix, leaving the input from there.
+// Every proper prefix of the bytes fails with the end-of-input message (or `alsoAccepted`, when given), leaving the
+// input from the failure's offset on. With the reads, that offset is exactly where the read the cut falls in starts;
+// without them, it is the cut itself or the offset of the prefix one byte shorter (the cut splits a read that starts
+// before it).
 template <class T>
 ::testing::AssertionResult failsAtEveryCut(const platform::stream::Binary<T>& record, std::string_view hexText,
                                            std::string_view alsoAccepted = {}) {
-  return detail::failsAtEveryCut(RecordRead(record, static_cast<const T*>(nullptr)), hexText, alsoAccepted);
+  return detail::failsAtEveryCut(RecordRead(record, static_cast<const T*>(nullptr)), hexText, alsoAccepted, nullptr);
+}
+
+template <class T>
+::testing::AssertionResult failsAtEveryCut(const platform::stream::Binary<T>& record, std::string_view hexText,
+                                           const Reads& reads, std::string_view alsoAccepted = {}) {
+  return detail::failsAtEveryCut(RecordRead(record, static_cast<const T*>(nullptr)), hexText, alsoAccepted, &reads);
 }
 
 template <class T>
