@@ -86,12 +86,16 @@ inline constexpr std::uint64_t maxBytelessElements = 256;
 // the readers would refuse it.
 void checkBytelessCount(std::size_t count);
 
+// The reallocation is out of line: list readers are on the recursive paths of nested values, and
+// their frames stay small when the moving of elements is not inlined into them.
+template <class V> [[gnu::noinline]] void reserveExactly(V& out, std::size_t n) { out.reserve(n); }
+
 // Makes room for `n` more elements: at least twice the room when it must grow, but never beyond the `count`
 // announced, so that a list read whole holds no more memory than its elements.
 template <class V> void roomForMore(V& out, std::size_t n, std::uint64_t count) {
   if (out.capacity() - out.size() < n) [[unlikely]] {
     const std::size_t doubled = std::max(2 * out.capacity(), out.size() + n);
-    out.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(count, doubled)));
+    reserveExactly(out, static_cast<std::size_t>(std::min<std::uint64_t>(count, doubled)));
   }
 }
 template <class V> void roomForOneMore(V& out, std::uint64_t count) { roomForMore(out, 1, count); }
@@ -103,8 +107,8 @@ template <std::size_t minSize, class T, class AppendOne>
 void readElementsInto(Reader& r, std::uint64_t count, std::vector<T>& out, AppendOne&& appendOne) {
   out.clear();
   const Reader::Reservation reservation(r, count, minSize, sizeof(T));
-  out.reserve(reservation.elements());
   const std::uint64_t reserved = reservation.elements();
+  if (reserved > out.capacity()) reserveExactly(out, reservation.elements());
   std::uint64_t byteless = 0;
   for (std::uint64_t i = 0; i < count; ++i) {
     if (i >= reserved) [[unlikely]]

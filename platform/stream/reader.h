@@ -161,7 +161,8 @@ private:
 inline std::uint64_t Reader::budgetLeft() const noexcept {
   // Offsets past 2^40 bytes change nothing: the budget there exceeds what any one list may reserve.
   constexpr std::uint64_t budgetedOffset = std::uint64_t{1} << 40;
-  const std::uint64_t consumed = std::min(static_cast<std::uint64_t>(offset()), budgetedOffset);
+  const auto offsetNow = static_cast<std::uint64_t>(offset());
+  const std::uint64_t consumed = offsetNow < budgetedOffset ? offsetNow : budgetedOffset;
   return reservationBudget + reservationPerByte * consumed - reservedAhead_;
 }
 
@@ -171,10 +172,15 @@ inline std::uint64_t Reader::budgetLeft() const noexcept {
     : reader_(reader) {
   // The usual list: a few elements, which the current chunk could hold and the budget affords. Bounding the count
   // first keeps the products below from overflowing.
+  // Written without std::min and std::max, which take their arguments by reference: under
+  // AddressSanitizer every such argument is a stack slot of its own on the frames of nested lists.
   constexpr std::uint64_t fewElements = 1024;
-  const std::size_t bytesEach = std::max<std::size_t>(elementBytes, 1);
-  if (count <= fewElements && count * std::max<std::size_t>(minSize, 1) <= reader.available() &&
-      count * bytesEach <= std::min(platform::base::maxReservationBytes, reader.budgetLeft())) [[likely]]
+  const std::size_t bytesEach = elementBytes > 0 ? elementBytes : 1;
+  const std::uint64_t budget = reader.budgetLeft();
+  const std::uint64_t room =
+      budget < platform::base::maxReservationBytes ? budget : platform::base::maxReservationBytes;
+  if (count <= fewElements && count * (minSize > 0 ? minSize : 1) <= reader.available() && count * bytesEach <= room)
+      [[likely]]
     elements_ = static_cast<std::size_t>(count);
   else
     elements_ = reader.reservationBeyondTheChunk(count, minSize, bytesEach);
