@@ -262,8 +262,9 @@ void readAlternative(Reader& r, Variant& v, std::size_t tag, std::index_sequence
 } // namespace detail
 
 // Reads a sum built where it belongs: place(std::in_place_index<I>) constructs the value holding
-// alternative I, the one the tag names, and returns it; its fields are then read into it. The same
-// reads, in the same order, as readShape.
+// alternative I, the one the tag names, and returns it; its fields are then read into it. A
+// constructor built from its fields' values (BuiltFromValues) is read first and handed to place
+// whole. The same reads, in the same order, as readShape.
 template <SumShape T, class Place> void readSum(Reader& r, Place place) {
   typename Reader::DepthGuard guard(r);
   const std::size_t tag = platform::stream::readTag(r, constructorCount<T>);
