@@ -43,7 +43,7 @@ inline constexpr auto binaryDecs = platform::stream::binaryOf<std::vector<Dec>>(
 
 constexpr std::size_t kTargetBytes = 50u << 20;
 constexpr int kDecDepth = 10;      // depth bound of each generated declaration (about 1 KB encoded on average)
-constexpr int kDefaultRounds = 21; // 20 kept, half of them in each order
+constexpr int kDefaultRounds = 31; // 30 kept, half of them in each order
 
 struct Corpus {
   std::vector<Dec> decs;
