@@ -3,89 +3,37 @@
 // limits of each path and a peer over the same C++ values:
 //  - walk: a bare walk of the tree, visiting every node and writing nothing (the encode limit);
 //  - deep_copy: a copy of the tree, allocating every node (the decode limit);
-//  - cereal_encode, cereal_decode: cereal's binary archive;
+//  - cereal_encode, cereal_decode: cereal's binary archive (tree_cereal.h);
 //  - memcpy: a copy of the encoded bytes.
-// Every row counts the astcodec encoding's size as its bytes processed, so the rates compare
-// times per tree. Each row runs a warm-up iteration, then five repetitions whose median is kept.
-// Freeing a result is left out of the times. The rows that build a tree report their allocations.
+// encode and cereal_encode write into the same reused output buffer (output_buffer.h);
+// encode_chunks is the library's own entry point, into fresh chunks.
+//
+// The tree rows run together, interleaved in rounds (paired_rounds.h): each row reports the
+// median time of its operation over the rounds kept, with the quartiles as counters, and the
+// ratios printed at the end are medians of per-round ratios. Results are freed outside the timed
+// region. Allocations come from a separate counting pass (counters allocs and alloc_bytes).
+// BINKIT_BENCH_ROUNDS sets the number of rounds (the first one is dropped).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <iomanip>
 #include <ostream>
-#include <streambuf>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include <cereal/archives/binary.hpp>
-#include <cereal/types/optional.hpp>
-#include <cereal/types/string.hpp>
-#include <cereal/types/tuple.hpp>
-#include <cereal/types/utility.hpp>
-#include <cereal/types/variant.hpp>
-#include <cereal/types/vector.hpp>
-
 #include "astcodec/astcodec.h"
 #include "astcodec/testing/record_list.h"
-#include "bench/counting_allocator.h"
+#include "bench/output_buffer.h"
+#include "bench/paired_rounds.h"
 #include "bench/summary.h"
+#include "bench/tree_cereal.h"
 #include "bench/tree_walk.h"
 #include "binaryfront/binaryfront.h"
 #include "platform/syntax/testing/random_value.h"
-
-// cereal's functions for the syntax-tree types, generically over the reflection interface.
-namespace platform::syntax {
-
-template <class Archive, Product T> void serialize(Archive& ar, T& value) {
-  std::apply([&ar](auto&... fields) { (ar(fields), ...); }, value.fields());
-}
-template <class Archive, Sum T> void serialize(Archive& ar, T& value) { ar(value.value); }
-template <class Archive, class T> void serialize(Archive& ar, Box<T>& value) { ar(*value); }
-template <class Archive> void save(Archive& ar, const Bytes& value) {
-  ar(cereal::make_size_tag(static_cast<cereal::size_type>(value.size())));
-  ar(cereal::binary_data(value.span().data(), value.size()));
-}
-template <class Archive> void load(Archive& ar, Bytes& value) {
-  cereal::size_type size = 0;
-  ar(cereal::make_size_tag(size));
-  value = Bytes(platform::bytes::ByteString::create(
-      size, [&](platform::bytes::Byte* out) { ar(cereal::binary_data(out, size)); }));
-}
-
-} // namespace platform::syntax
-
-namespace platform::base {
-template <class Archive, class T> void save(Archive& ar, const NonEmpty<T>& value) { ar(value.items()); }
-template <class Archive, class T> void load(Archive& ar, NonEmpty<T>& value) {
-  std::vector<T> items;
-  ar(items);
-  value = NonEmpty<T>::fromVector(std::move(items));
-}
-template <class Archive> void save(Archive& ar, const SharedString& value) { ar(value.str()); }
-template <class Archive> void load(Archive& ar, SharedString& value) {
-  std::string text;
-  ar(text);
-  value = SharedString(text);
-}
-} // namespace platform::base
-
-namespace platform::bignum {
-template <class Archive> void save(Archive& ar, const Integer& value) { ar(value.sign(), value.magnitudeBytesLE()); }
-template <class Archive> void load(Archive& ar, Integer& value) {
-  int sign = 0;
-  std::vector<std::uint8_t> magnitude;
-  ar(sign, magnitude);
-  value = Integer::fromMagnitudeBytesLE(sign < 0, magnitude);
-}
-template <class Archive> void save(Archive& ar, const Rational& value) { ar(value.numerator(), value.denominator()); }
-template <class Archive> void load(Archive& ar, Rational& value) {
-  Integer n, d;
-  ar(n, d);
-  value = Rational(std::move(n), std::move(d));
-}
-} // namespace platform::bignum
 
 namespace {
 
@@ -94,7 +42,8 @@ using platform::syntax::Dec;
 inline constexpr auto binaryDecs = platform::stream::binaryOf<std::vector<Dec>>();
 
 constexpr std::size_t kTargetBytes = 50u << 20;
-constexpr int kDecDepth = 10; // depth bound of each generated declaration (about 1 KB encoded on average)
+constexpr int kDecDepth = 10;      // depth bound of each generated declaration (about 1 KB encoded on average)
+constexpr int kDefaultRounds = 31; // 30 kept, half of them in each order
 
 struct Corpus {
   std::vector<Dec> decs;
@@ -118,22 +67,7 @@ const Corpus& corpus() {
   return c;
 }
 
-void setBytes(benchmark::State& state) {
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * corpus().encoded.size()));
-}
-
-// A stream buffer that appends to a vector, and one that reads a byte range in place.
-struct VectorOut : std::streambuf {
-  std::vector<char> bytes;
-  std::streamsize xsputn(const char* s, std::streamsize n) override {
-    bytes.insert(bytes.end(), s, s + n);
-    return n;
-  }
-  int_type overflow(int_type c) override {
-    if (c != traits_type::eof()) bytes.push_back(static_cast<char>(c));
-    return c;
-  }
-};
+// A stream buffer that reads a byte range in place.
 struct RangeIn : std::streambuf {
   RangeIn(const char* data, std::size_t size) {
     char* p = const_cast<char*>(data);
@@ -141,95 +75,139 @@ struct RangeIn : std::streambuf {
   }
 };
 
-std::vector<char> cerealBytes() {
-  VectorOut buffer;
-  std::ostream out(&buffer);
+std::size_t encodeInto(bench::OutputBuffer& out, const std::vector<Dec>& decs) {
+  platform::bytes::BufferWriter w = out.writer();
+  const platform::bytes::Byte* start = w.position();
+  platform::stream::writeThrough(binaryDecs, w, decs);
+  return static_cast<std::size_t>(w.position() - start);
+}
+
+std::size_t cerealEncodeInto(bench::OutputBuffer& out, const std::vector<Dec>& decs) {
+  std::ostream stream(&out.stream());
   {
-    cereal::BinaryOutputArchive archive(out);
-    archive(corpus().decs);
+    cereal::BinaryOutputArchive archive(stream);
+    archive(decs);
   }
-  return std::move(buffer.bytes);
+  return out.streamed().size();
 }
 
-// The settings of every row over the tree: milliseconds, a warm-up iteration (the first run pays
-// for growing the heap), medians of five repetitions.
+int roundsToRun() {
+  const char* text = std::getenv("BINKIT_BENCH_ROUNDS");
+  const int rounds = text == nullptr ? kDefaultRounds : std::atoi(text);
+  return std::max(rounds, 2);
+}
+
+struct Ratio {
+  const char* label;
+  const char* numerator;
+  const char* denominator;
+  const char* target;
+};
+constexpr Ratio kRatios[] = {
+    {"astcodec encode / bare walk of the tree", "encode", "walk", "<= 1.15"},
+    {"astcodec encode into chunks / bare walk of the tree", "encode_chunks", "walk", ""},
+    {"astcodec decode / deep copy of the tree", "decode", "deep_copy", "<= 0.90"},
+    {"cereal encode / astcodec encode", "cereal_encode", "encode", ">= 1.50"},
+    {"cereal decode / astcodec decode", "cereal_decode", "decode", ">= 1.50"},
+};
+
+// The tree's operations, measured in paired rounds once, when the first tree row runs.
+class TreeSession {
+public:
+  TreeSession() : output_(corpus().encoded.size() + corpus().encoded.size() / 2) {
+    const Corpus& c = corpus();
+    bench::TreeWalk census;
+    census.visit(c.decs);
+    nodes_ = census.nodes();
+    longNames_ = census.longNames();
+    // The peers' inputs, and a check that the reused buffer holds the library's bytes.
+    if (encodeInto(output_, c.decs) != c.encoded.size() ||
+        std::memcmp(c.encoded.data(), output_.writer().position(), c.encoded.size()) != 0)
+      throw std::logic_error("the encoding into the output buffer differs from the library's");
+    const std::size_t cerealSize = cerealEncodeInto(output_, c.decs);
+    cerealBytes_.assign(output_.streamed().data(), output_.streamed().data() + cerealSize);
+    input_ = platform::bytes::LazyByteString::fromStrict(c.encoded);
+
+    // Each ratio's two operations next to each other (kRatios).
+    rounds_.add("encode_chunks", [] { return binaryfront::encode(binaryDecs, corpus().decs); });
+    rounds_.add("walk", [] {
+      bench::TreeWalk walk;
+      walk.visit(corpus().decs);
+      return walk.leaves();
+    });
+    rounds_.add("encode", [this] { return encodeInto(output_, corpus().decs); });
+    rounds_.add("cereal_encode", [this] { return cerealEncodeInto(output_, corpus().decs); });
+    rounds_.add("deep_copy", [] { return std::vector<Dec>(corpus().decs); });
+    rounds_.add("decode", [this] { return binaryfront::decode(binaryDecs, input_); });
+    rounds_.add("cereal_decode", [this] {
+      RangeIn buffer(cerealBytes_.data(), cerealBytes_.size());
+      std::istream in(&buffer);
+      cereal::BinaryInputArchive archive(in);
+      std::vector<Dec> decs;
+      archive(decs);
+      return decs;
+    });
+    rounds_.run(roundsToRun());
+    for (const Ratio& r : kRatios)
+      bench::addPairedRatio(r.label, rounds_.ratio(r.numerator, r.denominator), rounds_.keptRounds(), r.target);
+    bench::addSection("Allocations per run of the tree operations (a counting pass of its own)",
+                      [this](std::ostream& out) { printAllocations(out); });
+  }
+
+  const bench::PairedRounds& rounds() const noexcept { return rounds_; }
+  std::size_t nodes() const noexcept { return nodes_; }
+
+private:
+  void printAllocations(std::ostream& out) const {
+    for (const char* op : {"decode", "deep_copy", "cereal_decode", "encode_chunks", "encode", "cereal_encode"}) {
+      const bench::AllocationCount a = rounds_.allocations(op);
+      out << "  " << std::left << std::setw(16) << op << std::right << std::setw(10) << a.allocations << " allocations "
+          << std::setw(12) << a.bytes << " bytes\n";
+    }
+    const auto decode = static_cast<long long>(rounds_.allocations("decode").allocations);
+    const auto copy = static_cast<long long>(rounds_.allocations("deep_copy").allocations);
+    out << "  names longer than " << platform::base::SharedString::inlineCapacity << " bytes: " << longNames_
+        << "; decode - deep copy: " << decode - copy << "   target <= " << longNames_ << "\n";
+  }
+
+  bench::OutputBuffer output_;
+  std::vector<char> cerealBytes_;
+  platform::bytes::LazyByteString input_;
+  std::size_t nodes_ = 0;
+  std::size_t longNames_ = 0;
+  bench::PairedRounds rounds_;
+};
+
+const TreeSession& treeSession() {
+  static const TreeSession session;
+  return session;
+}
+
+// One tree row: the median time of its operation in the paired rounds.
+void BM_Tree(benchmark::State& state, const char* op) {
+  const TreeSession& session = treeSession();
+  const bench::Spread time = session.rounds().time(op);
+  for (auto _ : state) state.SetIterationTime(time.median);
+  state.counters["q1_ms"] = time.lower * 1e3;
+  state.counters["q3_ms"] = time.upper * 1e3;
+  state.counters["rounds"] = static_cast<double>(session.rounds().keptRounds());
+  const bench::AllocationCount allocations = session.rounds().allocations(op);
+  state.counters["allocs"] = static_cast<double>(allocations.allocations);
+  state.counters["alloc_bytes"] = static_cast<double>(allocations.bytes);
+  if (std::strcmp(op, "walk") == 0) state.counters["nodes"] = static_cast<double>(session.nodes());
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * corpus().encoded.size()));
+}
+
 void treeRow(benchmark::internal::Benchmark* b) {
-  b->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.001)->Repetitions(5)->ReportAggregatesOnly(true);
+  b->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(1);
 }
-
-// Runs `make()` once per iteration and frees its result outside the timed region.
-template <class Make> void timeTreeBuilding(benchmark::State& state, Make&& make) {
-  const bench::AllocationCount before = bench::allocationsSoFar();
-  for (auto _ : state) {
-    auto result = make();
-    benchmark::DoNotOptimize(result);
-    state.PauseTiming();
-    result = {};
-    state.ResumeTiming();
-  }
-  bench::reportAllocations(state, before, corpus().encoded.size());
-  setBytes(state);
-}
-
-void BM_Encode(benchmark::State& state) {
-  const auto& decs = corpus().decs;
-  for (auto _ : state) {
-    auto out = binaryfront::encode(binaryDecs, decs);
-    benchmark::DoNotOptimize(out);
-  }
-  setBytes(state);
-}
-BENCHMARK(BM_Encode)->Name("astcodec/encode")->Apply(treeRow);
-
-void BM_Walk(benchmark::State& state) {
-  const auto& decs = corpus().decs;
-  for (auto _ : state) {
-    bench::TreeWalk walk;
-    walk.visit(decs);
-    benchmark::DoNotOptimize(walk.leaves());
-    state.counters["nodes"] = static_cast<double>(walk.nodes());
-  }
-  setBytes(state);
-}
-BENCHMARK(BM_Walk)->Name("astcodec/walk")->Apply(treeRow);
-
-void BM_CerealEncode(benchmark::State& state) {
-  const auto& decs = corpus().decs;
-  for (auto _ : state) {
-    VectorOut buffer;
-    std::ostream out(&buffer);
-    cereal::BinaryOutputArchive archive(out);
-    archive(decs);
-    benchmark::DoNotOptimize(buffer.bytes.data());
-  }
-  setBytes(state);
-}
-BENCHMARK(BM_CerealEncode)->Name("astcodec/cereal_encode")->Apply(treeRow);
-
-void BM_Decode(benchmark::State& state) {
-  const auto input = platform::bytes::LazyByteString::fromStrict(corpus().encoded);
-  timeTreeBuilding(state, [&] { return binaryfront::decode(binaryDecs, input); });
-}
-BENCHMARK(BM_Decode)->Name("astcodec/decode")->Apply(treeRow);
-
-void BM_DeepCopy(benchmark::State& state) {
-  const auto& decs = corpus().decs;
-  timeTreeBuilding(state, [&] { return std::vector<Dec>(decs); });
-}
-BENCHMARK(BM_DeepCopy)->Name("astcodec/deep_copy")->Apply(treeRow);
-
-void BM_CerealDecode(benchmark::State& state) {
-  const std::vector<char> bytes = cerealBytes();
-  timeTreeBuilding(state, [&] {
-    RangeIn buffer(bytes.data(), bytes.size());
-    std::istream in(&buffer);
-    cereal::BinaryInputArchive archive(in);
-    std::vector<Dec> decs;
-    archive(decs);
-    return decs;
-  });
-}
-BENCHMARK(BM_CerealDecode)->Name("astcodec/cereal_decode")->Apply(treeRow);
+BENCHMARK_CAPTURE(BM_Tree, encode, "encode")->Name("astcodec/encode")->Apply(treeRow);
+BENCHMARK_CAPTURE(BM_Tree, encode_chunks, "encode_chunks")->Name("astcodec/encode_chunks")->Apply(treeRow);
+BENCHMARK_CAPTURE(BM_Tree, walk, "walk")->Name("astcodec/walk")->Apply(treeRow);
+BENCHMARK_CAPTURE(BM_Tree, cereal_encode, "cereal_encode")->Name("astcodec/cereal_encode")->Apply(treeRow);
+BENCHMARK_CAPTURE(BM_Tree, decode, "decode")->Name("astcodec/decode")->Apply(treeRow);
+BENCHMARK_CAPTURE(BM_Tree, deep_copy, "deep_copy")->Name("astcodec/deep_copy")->Apply(treeRow);
+BENCHMARK_CAPTURE(BM_Tree, cereal_decode, "cereal_decode")->Name("astcodec/cereal_decode")->Apply(treeRow);
 
 void BM_Memcpy(benchmark::State& state) {
   const auto& encoded = corpus().encoded;
@@ -239,15 +217,9 @@ void BM_Memcpy(benchmark::State& state) {
     benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
   }
-  setBytes(state);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * encoded.size()));
 }
 BENCHMARK(BM_Memcpy)->Name("astcodec/memcpy")->Unit(benchmark::kMillisecond);
-
-[[maybe_unused]] const bool ratiosRegistered =
-    bench::addRatio("astcodec encode / bare walk of the tree", "astcodec/encode", "astcodec/walk", "<= 1.15") &&
-    bench::addRatio("astcodec decode / deep copy of the tree", "astcodec/decode", "astcodec/deep_copy", "< 1.00") &&
-    bench::addRatio("cereal encode / astcodec encode", "astcodec/cereal_encode", "astcodec/encode", ">= 2.00") &&
-    bench::addRatio("cereal decode / astcodec decode", "astcodec/cereal_decode", "astcodec/decode", ">= 2.00");
 
 // sizeof of every syntax-tree type (one per codec record) and of the leaf types, largest first.
 void printTypeSizes(std::ostream& out) {

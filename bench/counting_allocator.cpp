@@ -1,7 +1,5 @@
 #include "bench/counting_allocator.h"
 
-#include <benchmark/benchmark.h>
-
 #include <cstdlib>
 #include <gmp.h>
 #include <new>
@@ -11,8 +9,11 @@ namespace bench {
 namespace {
 
 thread_local AllocationCount counts;
+thread_local bool counting = false;
 
 void count(std::size_t bytes) noexcept {
+  if (!counting) [[likely]]
+    return;
   ++counts.allocations;
   counts.bytes += bytes;
 }
@@ -58,18 +59,17 @@ void gmpFree(void* p, std::size_t) { std::free(p); }
 
 } // namespace
 
-AllocationCount allocationsSoFar() noexcept { return counts; }
+CountingScope::CountingScope() noexcept : start_(counts), outer_(!counting) { counting = true; }
+
+CountingScope::~CountingScope() {
+  if (outer_) counting = false;
+}
+
+AllocationCount CountingScope::count() const noexcept {
+  return {counts.allocations - start_.allocations, counts.bytes - start_.bytes};
+}
 
 void countGmpAllocations() { mp_set_memory_functions(&gmpAllocate, &gmpReallocate, &gmpFree); }
-
-void reportAllocations(benchmark::State& state, const AllocationCount& before, std::uint64_t inputBytes) {
-  const AllocationCount now = allocationsSoFar();
-  const auto iterations = static_cast<double>(state.iterations());
-  const double bytes = static_cast<double>(now.bytes - before.bytes) / iterations;
-  state.counters["allocs_per_iter"] = static_cast<double>(now.allocations - before.allocations) / iterations;
-  state.counters["alloc_bytes_per_iter"] = bytes;
-  if (inputBytes != 0) state.counters["alloc_bytes_per_input_byte"] = bytes / static_cast<double>(inputBytes);
-}
 
 } // namespace bench
 

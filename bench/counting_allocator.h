@@ -1,13 +1,10 @@
 #pragma once
 // The benchmark program replaces the global operator new and delete, and GMP's memory functions,
-// with ones that count on each thread how many allocations were made and how many bytes they
-// asked for. Benchmarks read the counts before and after their runs.
+// with ones that can count, on each thread, how many allocations were made and how many bytes
+// they asked for. Counting is off unless a CountingScope is alive on the thread, so that timed
+// runs pay nothing for it; benchmarks count in a separate pass of their own.
 
 #include <cstdint>
-
-namespace benchmark {
-class State;
-}
 
 namespace bench {
 
@@ -16,14 +13,22 @@ struct AllocationCount {
   std::uint64_t bytes = 0;
 };
 
-// The counts of the calling thread so far.
-AllocationCount allocationsSoFar() noexcept;
+// Counts the calling thread's allocations while alive; count() gives those made so far.
+class CountingScope {
+public:
+  CountingScope() noexcept;
+  ~CountingScope();
+  CountingScope(const CountingScope&) = delete;
+  CountingScope& operator=(const CountingScope&) = delete;
+
+  AllocationCount count() const noexcept;
+
+private:
+  AllocationCount start_;
+  bool outer_;
+};
 
 // Routes GMP's allocations through the counting functions; call before any GMP value exists.
 void countGmpAllocations();
-
-// Sets the counters allocs_per_iter, alloc_bytes_per_iter and, when `inputBytes` is not zero,
-// alloc_bytes_per_input_byte, from the counts since `before` over the state's iterations.
-void reportAllocations(benchmark::State& state, const AllocationCount& before, std::uint64_t inputBytes);
 
 } // namespace bench

@@ -1,6 +1,7 @@
 // The benchmark program's entry point. Before any benchmark runs it sets one malloc policy for all
 // of them and routes GMP's allocations through the counting allocator; after the runs it prints
-// the ratios and sections the benchmark files registered (summary.h).
+// the ratios and sections the benchmark files registered (summary.h). Google Benchmark's own
+// flags keep their meaning (--benchmark_filter, --benchmark_format, --benchmark_out, ...).
 //
 // The malloc policy: freed memory stays in the heap (no trimming) and blocks up to 32 MiB come
 // from the heap rather than from fresh mappings. Otherwise each iteration that frees a large
@@ -15,9 +16,9 @@
 #include <cstring>
 #include <iostream>
 #include <malloc.h>
+#include <memory>
 #include <set>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "bench/counting_allocator.h"
@@ -32,14 +33,16 @@ void setMallocPolicy() {
   mallopt(M_MMAP_THRESHOLD, 32 << 20);
 }
 
-// The console output, also keeping each row's time per iteration in seconds: the median when the
-// row was repeated, else its one run.
-class RecordingReporter final : public benchmark::ConsoleReporter {
+// The output --benchmark_format asks for (the console by default), also keeping each row's time
+// per iteration in seconds: the median when the row was repeated, else its one run.
+class RecordingReporter final : public benchmark::BenchmarkReporter {
 public:
-  RecordingReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Color : OO_None) {}
+  RecordingReporter() : display_(benchmark::CreateDefaultDisplayReporter()) {}
 
+  bool ReportContext(const Context& context) override { return display_->ReportContext(context); }
+  void Finalize() override { display_->Finalize(); }
   void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
+    display_->ReportRuns(runs);
     for (const Run& run : runs) {
       if (run.error_occurred) continue;
       const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
@@ -51,8 +54,11 @@ public:
     }
   }
   const bench::RowTimes& times() const noexcept { return times_; }
+  // Whether the output is the console's, which the summary may follow.
+  bool console() const noexcept { return dynamic_cast<const benchmark::ConsoleReporter*>(display_.get()) != nullptr; }
 
 private:
+  std::unique_ptr<benchmark::BenchmarkReporter> display_;
   bench::RowTimes times_;
   std::set<std::string> medians_;
 };
@@ -66,7 +72,8 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   RecordingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  bench::printSummary(std::cout, reporter.times());
+  // After JSON or CSV on the standard output the summary goes to the standard error.
+  bench::printSummary(reporter.console() ? std::cout : std::cerr, reporter.times());
   benchmark::Shutdown();
   return 0;
 }

@@ -16,6 +16,13 @@ struct Ratio {
   std::string target;
 };
 
+struct PairedRatio {
+  std::string label;
+  Spread ratio;
+  std::size_t rounds;
+  std::string target;
+};
+
 struct Section {
   std::string title;
   std::function<void(std::ostream&)> print;
@@ -24,6 +31,10 @@ struct Section {
 // Function-local statics: registration runs during static initialisation of other files.
 std::vector<Ratio>& ratios() {
   static std::vector<Ratio> all;
+  return all;
+}
+std::vector<PairedRatio>& pairedRatios() {
+  static std::vector<PairedRatio> all;
   return all;
 }
 std::vector<Section>& sections() {
@@ -36,6 +47,10 @@ std::vector<Section>& sections() {
 bool addRatio(std::string label, std::string numerator, std::string denominator, std::string target) {
   ratios().push_back({std::move(label), std::move(numerator), std::move(denominator), std::move(target)});
   return true;
+}
+
+void addPairedRatio(std::string label, Spread ratio, std::size_t rounds, std::string target) {
+  pairedRatios().push_back({std::move(label), ratio, rounds, std::move(target)});
 }
 
 bool addSection(std::string title, std::function<void(std::ostream&)> print) {
@@ -57,6 +72,16 @@ void printSummary(std::ostream& out, const RowTimes& times) {
         << std::setw(7) << n->second / d->second;
     if (!r.target.empty()) out << "   target " << r.target;
     out << "\n";
+  }
+  if (!pairedRatios().empty()) {
+    out << "\nPaired ratios (medians of per-round ratios, quartiles in brackets, rounds interleaved in one process)\n";
+    for (const PairedRatio& r : pairedRatios()) {
+      out << "  " << std::left << std::setw(58) << r.label << std::right << std::fixed << std::setprecision(2)
+          << std::setw(7) << r.ratio.median << "  [" << r.ratio.lower << ", " << r.ratio.upper << "]  " << r.rounds
+          << " rounds";
+      if (!r.target.empty()) out << "   target " << r.target;
+      out << "\n";
+    }
   }
   for (const Section& s : sections()) {
     out << "\n" << s.title << "\n";

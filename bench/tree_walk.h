@@ -30,7 +30,9 @@ public:
     } else if constexpr (requires { std::tuple_size<T>::value; }) { // pairs and tuples
       std::apply([this](const auto&... parts) { (visit(parts), ...); }, v);
     } else if constexpr (std::is_convertible_v<const T&, std::string_view>) {
-      leaves_ += std::string_view(v).size();
+      const std::size_t size = std::string_view(v).size();
+      leaves_ += size;
+      if constexpr (std::is_same_v<T, platform::base::SharedString>) longNames_ += size > T::inlineCapacity;
     } else if constexpr (requires {
                            v.begin();
                            v.end();
@@ -45,11 +47,14 @@ public:
   }
 
   std::size_t nodes() const noexcept { return nodes_; }
+  // The names too long to be held inline, each of which a reader allocates.
+  std::size_t longNames() const noexcept { return longNames_; }
   // A value folded from the leaves, so that reading them cannot be optimised away.
   std::uint64_t leaves() const noexcept { return leaves_; }
 
 private:
   std::size_t nodes_ = 0;
+  std::size_t longNames_ = 0;
   std::uint64_t leaves_ = 0;
 };
 

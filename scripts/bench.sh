@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the dependencies, builds in release and runs the benchmark program: every row five
-# times, medians reported (the rows over the large syntax tree set this themselves, with a warm-up
-# iteration). Arguments go to the program after these defaults and override them, e.g.
+# times, medians reported, except the rows over the large syntax tree, which run once, together,
+# in interleaved rounds (bench/paired_rounds.h; BINKIT_BENCH_ROUNDS sets their number). Arguments
+# go to the program after these defaults and override them, e.g.
 #   scripts/bench.sh --benchmark_filter=astcodec
 set -euo pipefail
 cd "$(dirname "$0")/.."

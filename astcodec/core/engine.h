@@ -16,6 +16,7 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -56,8 +57,8 @@ template <SyntaxType T> struct FieldCodec<platform::syntax::Box<T>> {
   // A sum's node is allocated once its tag is known, holding the alternative the tag names.
   static void readInto(Reader& r, platform::syntax::Box<T>& f) {
     if constexpr (SumShape<T>)
-      readSum<T>(r, [&f](auto alternative) -> T& {
-        f = platform::syntax::Box<T>(std::in_place, alternative);
+      readSum<T>(r, [&f](auto&& init) -> T& {
+        f = platform::syntax::Box<T>(std::in_place, std::forward<decltype(init)>(init));
         return *f;
       });
     else
@@ -124,13 +125,14 @@ template <Composite F> struct FieldCodec<std::vector<F>> {
   }
 };
 
-// Names' strings: the framework's string form.
+// Names' strings: the framework's string form, read straight into the name.
 template <> struct FieldCodec<platform::base::SharedString> {
   static void write(BufferWriter& w, const platform::base::SharedString& f) {
     platform::stream::Codec<std::string>::writeText(w, f.view());
   }
   static void readInto(Reader& r, platform::base::SharedString& f) {
-    f = platform::stream::Codec<std::string>::read(r);
+    f = platform::stream::Codec<std::string>::readWith(
+        r, [](std::string_view text) { return platform::base::SharedString(text); });
   }
 };
 
@@ -166,12 +168,14 @@ template <class T> struct FieldCodec<platform::syntax::NonEmpty<T>> {
     checkNotEmpty(f);
     FieldCodec<std::vector<T>>::write(w, f.items());
   }
-  static void readInto(Reader& r, platform::syntax::NonEmpty<T>& f) {
+  // The list is read into its own vector, which the value then takes over.
+  static platform::syntax::NonEmpty<T> read(Reader& r) {
     std::vector<T> items;
     FieldCodec<std::vector<T>>::readInto(r, items);
     if (items.empty()) r.fail(platform::stream::messages::emptyNonEmptyList);
-    f = platform::syntax::NonEmpty<T>::fromVector(std::move(items));
+    return platform::syntax::NonEmpty<T>::fromVector(std::move(items));
   }
+  static void readInto(Reader& r, platform::syntax::NonEmpty<T>& f) { f = read(r); }
 };
 
 // The field policy of the engine: which codec writes and reads a field. A record built over another
@@ -191,6 +195,39 @@ template <class Fields, class S> void readFields(Reader& r, S& s) {
 
 namespace detail {
 
+// The type of constructor I of sum T, unboxed.
+template <class T, std::size_t I>
+using ConstructorAt = std::remove_cvref_t<decltype(platform::syntax::detail::constructorOf(
+    std::declval<std::variant_alternative_t<I, typename T::Variant>&>()))>;
+
+template <class Fields> struct HoldsNonEmpty : std::false_type {};
+template <class... Fs>
+struct HoldsNonEmpty<std::tuple<Fs&...>>
+    : std::bool_constant<(platform::syntax::detail::IsNonEmpty<Fs>::value || ...)> {};
+
+// A constructor holding a non-empty list is built from its fields' values, read in order, rather
+// than read into a default value: a default non-empty list holds one element, an allocation the
+// read would only replace.
+template <class C>
+concept BuiltFromValues = HoldsNonEmpty<decltype(std::declval<C&>().fields())>::value;
+
+template <class Fields, class F> F readValue(Reader& r) {
+  if constexpr (platform::syntax::detail::IsNonEmpty<F>::value) {
+    return FieldCodec<F>::read(r);
+  } else {
+    F f;
+    Fields::readInto(r, f);
+    return f;
+  }
+}
+
+template <class Fields, class C> C readConstructor(Reader& r) {
+  using FieldRefs = decltype(std::declval<C&>().fields());
+  return [&r]<class... Fs>(std::tuple<Fs&...>*) {
+    return C{readValue<Fields, Fs>(r)...}; // braces: left to right
+  }(static_cast<FieldRefs*>(nullptr));
+}
+
 template <class Fields, class Variant, std::size_t... I>
 void putAlternative(BufferWriter& w, const Variant& v, std::index_sequence<I...>) {
   using Step = void (*)(BufferWriter&, const Variant&);
@@ -202,8 +239,12 @@ void putAlternative(BufferWriter& w, const Variant& v, std::index_sequence<I...>
 }
 
 template <class T, class Place, std::size_t I> void buildAlternative(Reader& r, Place& place) {
-  T& v = place(std::in_place_index<I>);
-  readFields<DefaultFields>(r, platform::syntax::detail::constructorOf(*std::get_if<I>(&v.value)));
+  if constexpr (BuiltFromValues<ConstructorAt<T, I>>) {
+    place(readConstructor<DefaultFields, ConstructorAt<T, I>>(r));
+  } else {
+    T& v = place(std::in_place_index<I>);
+    readFields<DefaultFields>(r, platform::syntax::detail::constructorOf(*std::get_if<I>(&v.value)));
+  }
 }
 
 template <class T, class Place, std::size_t... I>
@@ -219,8 +260,13 @@ void readAlternative(Reader& r, Variant& v, std::size_t tag, std::index_sequence
   static constexpr Step steps[] = {[](Reader& r, Variant& v) {
     // A value read into keeps its alternative when the tag matches it (a default value holds
     // its first constructor), so most reads construct nothing twice.
-    if (v.index() != I) v.template emplace<I>();
-    readFields<Fields>(r, platform::syntax::detail::constructorOf(*std::get_if<I>(&v)));
+    using C = std::remove_cvref_t<decltype(platform::syntax::detail::constructorOf(*std::get_if<I>(&v)))>;
+    if constexpr (BuiltFromValues<C>) {
+      v.template emplace<I>(readConstructor<Fields, C>(r));
+    } else {
+      if (v.index() != I) v.template emplace<I>();
+      readFields<Fields>(r, platform::syntax::detail::constructorOf(*std::get_if<I>(&v)));
+    }
   }...};
   steps[tag](r, v);
 }
@@ -228,8 +274,9 @@ void readAlternative(Reader& r, Variant& v, std::size_t tag, std::index_sequence
 } // namespace detail
 
 // Reads a sum built where it belongs: place(std::in_place_index<I>) constructs the value holding
-// alternative I, the one the tag names, and returns it; its fields are then read into it. The same
-// reads, in the same order, as readShape.
+// alternative I, the one the tag names, and returns it; its fields are then read into it. A
+// constructor built from its fields' values (BuiltFromValues) is read first and handed to place
+// whole. The same reads, in the same order, as readShape.
 template <SumShape T, class Place> void readSum(Reader& r, Place place) {
   typename Reader::DepthGuard guard(r);
   const std::size_t tag = platform::stream::readTag(r, constructorCount<T>);
@@ -299,7 +346,7 @@ namespace detail {
 // names, rather than a default value whose alternative is then replaced.
 template <SyntaxType T> void appendElement(Reader& r, std::vector<T>& f) {
   if constexpr (SumShape<T>)
-    readSum<T>(r, [&f](auto alternative) -> T& { return f.emplace_back(alternative); });
+    readSum<T>(r, [&f](auto&& init) -> T& { return f.emplace_back(std::forward<decltype(init)>(init)); });
   else
     core::readInto(r, f.emplace_back());
 }

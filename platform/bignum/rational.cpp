@@ -1,5 +1,7 @@
 #include "platform/bignum/rational.h"
 
+#include <cstdint>
+#include <numeric>
 #include <ostream>
 #include <stdexcept>
 
@@ -30,6 +32,26 @@ private:
   mpq_t q_;
 };
 
+// The magnitude of `v` (2^63 for INT64_MIN, which has no positive int64).
+std::uint64_t magnitude(std::int64_t v) noexcept {
+  const auto bits = static_cast<std::uint64_t>(v);
+  return v < 0 ? ~bits + 1 : bits;
+}
+
+// n / d in lowest terms with a positive denominator, both parts inline and d not zero: reduced
+// on the magnitudes, so that INT64_MIN needs no special case. The reduced magnitudes stay at or
+// below 2^63: a negative result takes INT64_MIN at most, a positive one (INT64_MIN / -1, or a
+// denominator of 2^63) goes to an Integer of its own range.
+Rational inlineQuotient(std::int64_t n, std::int64_t d) {
+  std::uint64_t top = magnitude(n);
+  std::uint64_t bottom = magnitude(d);
+  const std::uint64_t common = std::gcd(top, bottom); // not zero: bottom is not
+  top /= common;
+  bottom /= common;
+  const bool negative = (n < 0) != (d < 0) && top != 0;
+  return Rational(negative ? Integer(static_cast<std::int64_t>(~top + 1)) : Integer(top), Integer(bottom));
+}
+
 } // namespace
 
 Rational Rational::quotient(Integer numerator, Integer denominator) {
@@ -38,6 +60,8 @@ Rational Rational::quotient(Integer numerator, Integer denominator) {
     undefined.undefined_ = true;
     return undefined;
   }
+  if (numerator.fitsInt64() && denominator.fitsInt64())
+    return inlineQuotient(numerator.toInt64(), denominator.toInt64());
   return CanonicalQ(numerator, denominator).toRational();
 }
 

@@ -66,17 +66,14 @@ void Codec<std::string>::writeSlow(BufferWriter& w, std::string_view s) {
   w.writeBytes(reinterpret_cast<const Byte*>(s.data()), s.size());
 }
 
-std::string Codec<std::string>::read(Reader& r) {
-  std::uint64_t left = readCount(r);
-  if (left <= r.available()) {
-    // The usual case: the string lies in the current chunk, all ASCII, one byte per character.
-    const std::string_view run(reinterpret_cast<const char*>(r.current()), static_cast<std::size_t>(left));
-    if (utf8::isAscii(run)) {
-      std::string out(run);
-      r.skip(run.size());
-      return out;
-    }
-  }
+bool Codec<std::string>::mixedInCurrentChunk(Reader& r, std::uint64_t count, std::string_view& text) {
+  const utf8::Scanned scanned = utf8::scanWellFormed(r.current(), r.available(), static_cast<std::size_t>(count));
+  if (scanned.characters != count) return false;
+  text = std::string_view(reinterpret_cast<const char*>(r.current()), scanned.bytes);
+  return true;
+}
+
+std::string Codec<std::string>::readAfterCount(Reader& r, std::uint64_t left) {
   std::string out;
   std::optional<Reader::Reservation> reservation;
   while (left != 0) {

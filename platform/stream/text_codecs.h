@@ -31,9 +31,36 @@ template <> struct Codec<std::string> {
   }
   // A whole list: the count, then each string, copied with the fastest copy the processor has.
   static void writeList(BufferWriter& w, std::span<const std::string> values);
-  static std::string read(Reader& r);
+  // Reads a string and returns make(its bytes), a view valid during the call: the bytes in place
+  // when the whole string lies in the current chunk, otherwise gathered into a temporary first.
+  // The same checks and failures as read either way.
+  template <class Make> static auto readWith(Reader& r, Make&& make) {
+    const std::uint64_t count = readCount(r);
+    std::string_view text;
+    if (inCurrentChunk(r, count, text)) [[likely]] {
+      auto out = make(text);
+      r.skip(text.size());
+      return out;
+    }
+    return make(std::string_view(readAfterCount(r, count)));
+  }
+  static std::string read(Reader& r) {
+    return readWith(r, [](std::string_view text) { return std::string(text); });
+  }
 
 private:
+  // Whether the `count` characters at the reader's position lie in the current chunk, all
+  // well-formed; then `text` holds their bytes. Consumes nothing.
+  static bool inCurrentChunk(Reader& r, std::uint64_t count, std::string_view& text) {
+    if (count > r.available()) return false;
+    text = std::string_view(reinterpret_cast<const char*>(r.current()), static_cast<std::size_t>(count));
+    return utf8::isAscii(text) || mixedInCurrentChunk(r, count, text);
+  }
+  static bool mixedInCurrentChunk(Reader& r, std::uint64_t count, std::string_view& text);
+  // The characters of a string whose count has been read, across chunks or failing at the
+  // offset of a malformed character.
+  static std::string readAfterCount(Reader& r, std::uint64_t left);
+
   // Writes `s`, copying its bytes with `copy` (utf8::copyTellingAscii's contract).
   template <class Copy> static void writeWith(BufferWriter& w, std::string_view s, Copy&& copy) {
     const std::size_t size = s.size();

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
 #include <sstream>
 #include <stdexcept>
+#include <string>
 #include <utility>
 
 namespace platform::bignum {
@@ -46,6 +50,85 @@ TEST(RationalTest, QuotientIsInLowestTermsWithAPositiveDenominator) {
   EXPECT_EQ(q.denominator(), Integer(2));
   EXPECT_EQ(Rational::quotient(Integer(0), Integer(-7)), Rational(Integer(0), Integer(1)));
   EXPECT_FALSE(Rational(Integer(1), Integer(0)).isUndefined()); // a held ratio is never undefined
+}
+
+// Quotients at the edges of the inline range: signs, INT64_MIN on either side, results just
+// outside int64. Expected parts as decimal text.
+TEST(RationalTest, QuotientsAtTheEdgesOfTheInlineRange) {
+  constexpr std::int64_t min = std::numeric_limits<std::int64_t>::min();
+  constexpr std::int64_t max = std::numeric_limits<std::int64_t>::max();
+  const struct {
+    std::int64_t n, d;
+    const char* numerator;
+    const char* denominator;
+  } cases[] = {
+      {6, 4, "3", "2"},
+      {-6, 4, "-3", "2"},
+      {6, -4, "-3", "2"},
+      {-6, -4, "3", "2"},
+      {0, 5, "0", "1"},
+      {0, min, "0", "1"},
+      {7, 1, "7", "1"},
+      {1, max, "1", "9223372036854775807"},
+      {max, max, "1", "1"},
+      {max, min, "-9223372036854775807", "9223372036854775808"},
+      {min, 1, "-9223372036854775808", "1"},
+      {min, -1, "9223372036854775808", "1"},
+      {min, 2, "-4611686018427387904", "1"},
+      {min, -2, "4611686018427387904", "1"},
+      {min, min, "1", "1"},
+      {1, min, "-1", "9223372036854775808"},
+      {-1, min, "1", "9223372036854775808"},
+      {3, min, "-3", "9223372036854775808"},
+      {min, 6, "-4611686018427387904", "3"},
+      {min + 1, -1, "9223372036854775807", "1"},
+  };
+  for (const auto& c : cases) {
+    const Rational q = Rational::quotient(Integer(c.n), Integer(c.d));
+    const std::string label = std::to_string(c.n) + " / " + std::to_string(c.d);
+    EXPECT_FALSE(q.isUndefined()) << label;
+    EXPECT_EQ(q.numerator(), Integer::fromString(c.numerator)) << label;
+    EXPECT_EQ(q.denominator(), Integer::fromString(c.denominator)) << label;
+    // One form per value: a part in range is held inline.
+    EXPECT_EQ(q.numerator().fitsInt64(), Integer::fromString(c.numerator).fitsInt64()) << label;
+    EXPECT_EQ(q.denominator().fitsInt64(), Integer::fromString(c.denominator).fitsInt64()) << label;
+  }
+  // Parts past int64 still reduce.
+  const Rational big = Rational::quotient(Integer::fromString("36893488147419103232"), Integer(-6)); // 2^65 / -6
+  EXPECT_EQ(big.numerator(), Integer::fromString("-18446744073709551616"));
+  EXPECT_EQ(big.denominator(), Integer(3));
+  const Rational undefined = Rational::quotient(Integer(min), Integer(0));
+  EXPECT_TRUE(undefined.isUndefined());
+  EXPECT_EQ(undefined.toString(), "-9223372036854775808 % 0");
+}
+
+namespace gmpcount {
+int allocations = 0;
+void* (*allocate)(std::size_t) = nullptr;
+void* (*reallocate)(void*, std::size_t, std::size_t) = nullptr;
+void (*release)(void*, std::size_t) = nullptr;
+void* counted(std::size_t n) {
+  ++allocations;
+  return allocate(n);
+}
+void* countedRe(void* p, std::size_t old, std::size_t n) {
+  ++allocations;
+  return reallocate(p, old, n);
+}
+} // namespace gmpcount
+
+TEST(RationalTest, QuotientOfInlinePartsMakesNoGmpAllocation) {
+  mp_get_memory_functions(&gmpcount::allocate, &gmpcount::reallocate, &gmpcount::release);
+  mp_set_memory_functions(&gmpcount::counted, &gmpcount::countedRe, gmpcount::release);
+  gmpcount::allocations = 0;
+  const Rational q = Rational::quotient(Integer(-12), Integer(18));
+  const Rational edge = Rational::quotient(Integer(std::numeric_limits<std::int64_t>::min() + 2), Integer(-2));
+  const int made = gmpcount::allocations;
+  mp_set_memory_functions(gmpcount::allocate, gmpcount::reallocate, gmpcount::release);
+  EXPECT_EQ(made, 0);
+  EXPECT_EQ(q.numerator(), Integer(-2));
+  EXPECT_EQ(q.denominator(), Integer(3));
+  EXPECT_EQ(edge.numerator(), Integer(std::int64_t{4611686018427387903}));
 }
 
 TEST(RationalTest, EveryUseOfAQuotientByZeroRaises) {

@@ -1,0 +1,73 @@
+// What decoding allocates: a name longer than the inline capacity takes its one block, and a
+// non-empty list its one vector, nothing more. Counted by replacing the global operator new in
+// this program; each count is the difference to a value of the same shape that allocates
+// nothing of its own (a short name), so the reader's own bookkeeping cancels out.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+#include "astcodec/astcodec.h"
+#include "platform/testing/test_kit.h"
+
+namespace {
+long allocations = 0;
+} // namespace
+
+// GCC sees malloc'd memory released by the replaced operator delete and would warn.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
+void* operator new(std::size_t size) {
+  ++allocations;
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using platform::testing::bytesOf;
+
+// The allocations of reading one value of `record` from `hex` (one chunk), the reader made
+// beforehand.
+template <class Record> long allocationsReading(const Record& record, const std::string& hex) {
+  const auto input = platform::testing::whole(bytesOf(hex));
+  platform::stream::Reader reader(input);
+  EXPECT_TRUE(reader.prefetch(1));
+  const long before = allocations;
+  { const auto value = record.get(reader); }
+  const long made = allocations - before;
+  EXPECT_TRUE(reader.atEnd()) << hex;
+  return made;
+}
+
+TEST(DecodeAllocations, ANameLongerThanTheInlineCapacityTakesOneBlock) {
+  const long inlineName = allocationsReading(astcodec::binaryOccName, "0000000000000003 616263");
+  const struct {
+    const char* what;
+    const char* hex;
+    long more;
+  } cases[] = {
+      {"7 bytes", "0000000000000007 61626364656667", 0},
+      {"8 bytes", "0000000000000008 6162636465666768", 1},
+      {"20 bytes of ASCII", "0000000000000014 6162636465666768696a6b6c6d6e6f7071727374", 1},
+      {"20 bytes, ten two-byte characters", "000000000000000a C3A9C3A9C3A9C3A9C3A9C3A9C3A9C3A9C3A9C3A9", 1},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(allocationsReading(astcodec::binaryOccName, c.hex) - inlineName, c.more) << c.what;
+}
+
+TEST(DecodeAllocations, ANonEmptyListTakesItsVectorAlone) {
+  // Exp_28 holds one string, Exp_31 a non-empty list of them; strings this short allocate nothing.
+  const long oneString = allocationsReading(astcodec::binaryExp, "1c 0000000000000001 61");
+  for (const char* hex :
+       {"1f 0000000000000001 0000000000000001 61", "1f 0000000000000002 0000000000000001 61 0000000000000001 62"})
+    EXPECT_EQ(allocationsReading(astcodec::binaryExp, hex) - oneString, 1) << hex;
+}
+
+} // namespace
