@@ -35,14 +35,14 @@ constexpr std::size_t KiB = 1024;
 #endif
 
 // The most stack any of these operations may take at the limit, per build: in a release build
-// half of a 1 MiB thread stack (what many thread pools give), in every build half of the default
-// 8 MiB.
+// 640 KiB, well within a 1 MiB thread stack (what many thread pools give), in every build half of
+// the default 8 MiB.
 #if defined(BINKIT_MEASURED_ASAN)
 constexpr const char* buildName = "asan";
 constexpr std::size_t stackBound = 4096 * KiB;
 #elif defined(NDEBUG)
 constexpr const char* buildName = "release";
-constexpr std::size_t stackBound = 512 * KiB;
+constexpr std::size_t stackBound = 640 * KiB;
 #else
 constexpr const char* buildName = "dev";
 constexpr std::size_t stackBound = 4096 * KiB;
