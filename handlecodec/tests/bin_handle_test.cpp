@@ -1,4 +1,5 @@
 #include "handlecodec/handlecodec.h"
+#include "handlecodec/tests/support.h"
 
 #include <gtest/gtest.h>
 
@@ -10,24 +11,13 @@
 namespace {
 
 using namespace handlecodec;
+using namespace handlecodec::testing;
 using platform::base::ErrorCall;
 using platform::base::IOError;
 using platform::base::IOErrorKind;
 using platform::bytes::ByteString;
 
 constexpr Int maxInt = std::numeric_limits<Int>::max();
-
-void expectEndOfInput(const std::function<void()>& action) {
-  try {
-    action();
-    ADD_FAILURE() << "no end-of-input error";
-  } catch (const IOError& e) {
-    EXPECT_EQ(e.kind(), IOErrorKind::EndOfFile);
-    EXPECT_EQ(e.location(), "binaryfront.getPrim");
-    EXPECT_EQ(e.description(), "");
-    EXPECT_FALSE(e.fileName().has_value());
-  }
-}
 
 void expectErrorCall(const std::function<void()>& action, const std::string& message) {
   try {

@@ -1,4 +1,4 @@
-#include "handlecodec/tests/values_test_support.h"
+#include "handlecodec/tests/support.h"
 
 namespace handlecodec {
 namespace {

@@ -2,7 +2,7 @@
 // each value reads the bytes it was made over, and growth never frees a buffer a pending read
 // uses. Run under ThreadSanitizer and AddressSanitizer to see races and freed reads.
 
-#include "handlecodec/tests/values_test_support.h"
+#include "handlecodec/tests/support.h"
 
 #include <atomic>
 #include <string>

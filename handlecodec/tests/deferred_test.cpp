@@ -10,17 +10,13 @@
 #include "handlecodec/records/basic_records.h"
 #include "handlecodec/records/list_records.h"
 #include "handlecodec/records/machine_records.h"
-#include "handlecodec/tests/test_bytes.h"
+#include "handlecodec/tests/support.h"
 
 namespace {
 
 using namespace handlecodec;
-using handlecodec::testing::handleOver;
-using handlecodec::testing::raisesEndOfInput;
+using namespace handlecodec::testing;
 using platform::base::Panic;
-using Bytes = std::vector<Byte>;
-
-Bytes written(const BinHandle& h) { return Bytes(h.data(), h.data() + h.cursor()); }
 
 // A three-byte value whose reads are counted.
 std::atomic<int> threeReads{0};
@@ -112,7 +108,7 @@ TEST(Deferred, DamagedValueFailsOnlyWhenUsed) {
   // A value cut by the capacity fails with the end-of-input error, when used.
   BinHandle cut = handleOver({0, 0, 0, 5, 1, 2});
   const Lazy<Int> short_ = lazyGet(binaryThree, cut);
-  EXPECT_TRUE(raisesEndOfInput([&] { (void)short_.get(); }));
+  expectEndOfInput([&] { (void)short_.get(); });
 }
 
 // A damaged end slot never makes the handle grow towards its claimed offset.
@@ -131,10 +127,10 @@ TEST(Deferred, DamagedEndSlotIsThePanicAndAllocatesNothing) {
   // A deferred value starting at the capacity fails when used and grows nothing either.
   BinHandle lastSlot = handleOver({0, 0, 0, 4});
   const Lazy<Int> nothing = lazyGet(binaryThree, lastSlot);
-  EXPECT_TRUE(raisesEndOfInput([&] { (void)nothing.get(); }));
+  expectEndOfInput([&] { (void)nothing.get(); });
   EXPECT_EQ(lastSlot.capacity(), 4);
   BinHandle slotCut = handleOver({0, 0, 7});
-  EXPECT_TRUE(raisesEndOfInput([&] { (void)lazyGet(binaryThree, slotCut); }));
+  expectEndOfInput([&] { (void)lazyGet(binaryThree, slotCut); });
   EXPECT_EQ(slotCut.cursor(), 0);
 }
 
@@ -289,7 +285,7 @@ TEST(Forward, SlotPastTheCapacityOrBelowZeroIsThePanic) {
   }
   BinHandle h = handleOver({0, 0, 0, 6, 1, 2});
   // Part A at the capacity: its read fails and the cursor stays where it failed.
-  EXPECT_TRUE(raisesEndOfInput([&] { (void)forwardGet(h, [&] { return getByte(h); }); }));
+  expectEndOfInput([&] { (void)forwardGet(h, [&] { return getByte(h); }); });
   EXPECT_EQ(h.cursor(), 6);
   BinHandle atEnd = handleOver({1, 2});
   seekBinNoExpand(atEnd, 2);

@@ -1,7 +1,7 @@
 // Counts that announce far more than the input holds: readers reserve room for what the remaining
 // bytes could back, capped in bytes of the reserved elements, never in elements alone.
 
-#include "handlecodec/tests/values_test_support.h"
+#include "handlecodec/tests/support.h"
 #include "platform/base/reservation.h"
 #include "platform/testing/memory_limit.h"
 
@@ -95,9 +95,11 @@ TEST(HostileCounts, ReserveAtMostAFixedNumberOfBytes) {
     BinHandle h = hostileInput(reader, 8 * mib);
     largestRequest = 0;
     probing = true;
-    bool ended = raisesEndOfInput([&] { reader.read(h); });
+    {
+      SCOPED_TRACE(reader.name);
+      expectEndOfInput([&] { reader.read(h); });
+    }
     probing = false;
-    EXPECT_TRUE(ended) << reader.name;
     EXPECT_LE(largestRequest.load(), platform::base::maxReservationBytes) << reader.name;
   }
 }

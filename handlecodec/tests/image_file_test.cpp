@@ -13,14 +13,13 @@
 #include <vector>
 
 #include "handlecodec/records/machine_records.h"
-#include "handlecodec/tests/test_bytes.h"
+#include "handlecodec/tests/support.h"
 #include "platform/base/binary_file.h"
 
 namespace {
 
 using namespace handlecodec;
-using handlecodec::testing::raisesEndOfInput;
-using Bytes = std::vector<Byte>;
+using namespace handlecodec::testing;
 namespace fs = std::filesystem;
 
 class ImageFile : public ::testing::Test {
@@ -55,7 +54,7 @@ TEST_F(ImageFile, SavesTheBytesBeforeTheCursorAndLoadsThemBack) {
   EXPECT_EQ(loaded.cursor(), 0);
   EXPECT_EQ(loaded.capacity(), 5);
   for (Byte b : {1, 2, 3, 4, 5}) EXPECT_EQ(getByte(loaded), b);
-  EXPECT_TRUE(raisesEndOfInput([&] { (void)getByte(loaded); }));
+  expectEndOfInput([&] { (void)getByte(loaded); });
 
   seekBin(h, 2);
   writeBinMem(h, file("two"));
@@ -67,7 +66,7 @@ TEST_F(ImageFile, EmptyFiles) {
   EXPECT_TRUE(contents(file("empty")).empty());
   BinHandle loaded = readBinMem(file("empty"));
   EXPECT_EQ(loaded.capacity(), 0);
-  EXPECT_TRUE(raisesEndOfInput([&] { (void)getByte(loaded); }));
+  expectEndOfInput([&] { (void)getByte(loaded); });
   putByte(loaded, 7); // a loaded empty handle still grows
   EXPECT_EQ(loaded.cursor(), 1);
 }

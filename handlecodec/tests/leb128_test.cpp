@@ -8,15 +8,12 @@
 #include <random>
 #include <vector>
 
-#include "handlecodec/tests/test_bytes.h"
+#include "handlecodec/tests/support.h"
 
 namespace {
 
 using namespace handlecodec;
-using handlecodec::testing::bytesWritten;
-using handlecodec::testing::handleOver;
-using handlecodec::testing::raisesEndOfInput;
-using Bytes = std::vector<Byte>;
+using namespace handlecodec::testing;
 
 template <class T> Bytes unsignedBytes(T v) {
   return bytesWritten([v](BinHandle& h) { putULEB128<T>(h, v); });
@@ -128,10 +125,10 @@ TEST(Leb128, ValueCutByTheCapacityLeavesTheCursorThere) {
     bytes.push_back(0x80);
     BinHandle h = handleOver(bytes);
     seekBin(h, static_cast<Int>(lead));
-    EXPECT_TRUE(raisesEndOfInput([&] { (void)getULEB128<std::uint64_t>(h); }));
+    expectEndOfInput([&] { (void)getULEB128<std::uint64_t>(h); });
     EXPECT_EQ(h.cursor(), h.capacity());
     seekBin(h, static_cast<Int>(lead));
-    EXPECT_TRUE(raisesEndOfInput([&] { (void)getSLEB128<std::int16_t>(h); }));
+    expectEndOfInput([&] { (void)getSLEB128<std::int16_t>(h); });
     EXPECT_EQ(h.cursor(), h.capacity());
   }
 }

@@ -7,31 +7,18 @@
 #include <random>
 #include <vector>
 
-#include "handlecodec/tests/test_bytes.h"
+#include "handlecodec/tests/support.h"
 
 namespace {
 
 using namespace handlecodec;
-using handlecodec::testing::bytesWritten;
-using handlecodec::testing::handleOver;
-using handlecodec::testing::raisesEndOfInput;
+using namespace handlecodec::testing;
 using platform::compiler::Fingerprint;
-using Bytes = std::vector<Byte>;
-
-template <class T> Bytes encoded(const Binary<T>& record, const T& v) {
-  return bytesWritten([&](BinHandle& h) { record.put_(h, v); });
-}
-template <class T> T decoded(const Binary<T>& record, const Bytes& bytes) {
-  BinHandle h = handleOver(bytes);
-  T v = record.get(h);
-  EXPECT_EQ(h.cursor(), static_cast<Int>(bytes.size()));
-  return v;
-}
 
 TEST(MachineRecords, Encodings) {
-  EXPECT_EQ(encoded(binaryWord16, std::uint16_t{65535}), (Bytes{0xFF, 0xFF, 0x03}));
-  EXPECT_EQ(encoded(binaryWord32, std::uint32_t{4294967295U}), (Bytes{0xFF, 0xFF, 0xFF, 0xFF, 0x0F}));
-  EXPECT_EQ(encoded(binaryWord64, std::numeric_limits<std::uint64_t>::max()),
+  EXPECT_EQ(encode(binaryWord16, std::uint16_t{65535}), (Bytes{0xFF, 0xFF, 0x03}));
+  EXPECT_EQ(encode(binaryWord32, std::uint32_t{4294967295U}), (Bytes{0xFF, 0xFF, 0xFF, 0xFF, 0x0F}));
+  EXPECT_EQ(encode(binaryWord64, std::numeric_limits<std::uint64_t>::max()),
             (Bytes{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x01}));
   struct IntCase {
     Int value;
@@ -41,21 +28,21 @@ TEST(MachineRecords, Encodings) {
                                             {-1, {0x7F}},
                                             {2147483647, {0xFF, 0xFF, 0xFF, 0xFF, 0x07}},
                                             {-2147483647 - 1, {0x80, 0x80, 0x80, 0x80, 0x78}}}) {
-    EXPECT_EQ(encoded(binaryInt, c.value), c.bytes);
-    EXPECT_EQ(encoded(binaryInt64, std::int64_t{c.value}), c.bytes);
-    EXPECT_EQ(decoded(binaryInt, c.bytes), c.value);
+    EXPECT_EQ(encode(binaryInt, c.value), c.bytes);
+    EXPECT_EQ(encode(binaryInt64, std::int64_t{c.value}), c.bytes);
+    EXPECT_EQ(decodeAll(binaryInt, c.bytes), c.value);
   }
-  EXPECT_EQ(encoded(binaryInt8, std::int8_t{-1}), (Bytes{0xFF}));
-  EXPECT_EQ(decoded(binaryInt8, {0x80}), -128);
-  EXPECT_EQ(encoded(binaryChar, U'A'), (Bytes{0x41}));
-  EXPECT_EQ(encoded(binaryChar, char32_t{0x10FFFF}), (Bytes{0xFF, 0xFF, 0x43}));
-  EXPECT_EQ(decoded(binaryChar, {0x80, 0xB0, 0x03}), char32_t{0xD800});
-  EXPECT_EQ(encoded(binaryFingerprint, Fingerprint{1, 2}), (Bytes{0x01, 0x02}));
-  EXPECT_EQ(decoded(binaryFingerprint, {0x01, 0x02}), (Fingerprint{1, 2}));
+  EXPECT_EQ(encode(binaryInt8, std::int8_t{-1}), (Bytes{0xFF}));
+  EXPECT_EQ(decodeAll(binaryInt8, {0x80}), -128);
+  EXPECT_EQ(encode(binaryChar, U'A'), (Bytes{0x41}));
+  EXPECT_EQ(encode(binaryChar, char32_t{0x10FFFF}), (Bytes{0xFF, 0xFF, 0x43}));
+  EXPECT_EQ(decodeAll(binaryChar, {0x80, 0xB0, 0x03}), char32_t{0xD800});
+  EXPECT_EQ(encode(binaryFingerprint, Fingerprint{1, 2}), (Bytes{0x01, 0x02}));
+  EXPECT_EQ(decodeAll(binaryFingerprint, {0x01, 0x02}), (Fingerprint{1, 2}));
 }
 
 TEST(MachineRecords, IntKeepsTheLow32BitsOfA64BitValue) {
-  EXPECT_EQ(decoded(binaryInt, {0x85, 0x80, 0x80, 0x80, 0x10}), 5);
+  EXPECT_EQ(decodeAll(binaryInt, {0x85, 0x80, 0x80, 0x80, 0x10}), 5);
 }
 
 TEST(MachineRecords, CharAboveTheLastCodePointIsARangeError) {
@@ -80,26 +67,26 @@ TEST(MachineRecords, PutReturnsThePositionBeforeTheValue) {
 
 TEST(MachineRecords, FailedReadsLeaveTheCursorAsTheirBytesLeftIt) {
   BinHandle h = handleOver({0x80});
-  EXPECT_TRUE(raisesEndOfInput([&] { (void)binaryWord32.get(h); }));
+  expectEndOfInput([&] { (void)binaryWord32.get(h); });
   EXPECT_EQ(h.cursor(), 1);
-  EXPECT_TRUE(raisesEndOfInput([&] { (void)binaryInt8.get(h); }));
+  expectEndOfInput([&] { (void)binaryInt8.get(h); });
   EXPECT_EQ(h.cursor(), 1);
 }
 
 TEST(FixedLength, EncodingsAndTheirReadsLeaveTheCursorOnFailure) {
-  EXPECT_EQ(encoded(binaryFixedLengthEncoding<std::uint16_t>, {258}), (Bytes{0x01, 0x02}));
-  EXPECT_EQ(encoded(binaryFixedLengthEncoding<std::uint32_t>, {258}), (Bytes{0x00, 0x00, 0x01, 0x02}));
-  EXPECT_EQ(encoded(binaryFixedLengthEncoding<std::uint64_t>, {(1ULL << 32) + 258}),
+  EXPECT_EQ(encode(binaryFixedLengthEncoding<std::uint16_t>, {258}), (Bytes{0x01, 0x02}));
+  EXPECT_EQ(encode(binaryFixedLengthEncoding<std::uint32_t>, {258}), (Bytes{0x00, 0x00, 0x01, 0x02}));
+  EXPECT_EQ(encode(binaryFixedLengthEncoding<std::uint64_t>, {(1ULL << 32) + 258}),
             (Bytes{0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x01, 0x02}));
-  EXPECT_EQ(encoded(binaryFixedLengthEncoding<std::uint8_t>, {171}), (Bytes{0xAB}));
-  EXPECT_EQ(encoded(binaryBin<int>, Bin<int>{5}), (Bytes{0x00, 0x00, 0x00, 0x05}));
-  EXPECT_EQ(encoded(binaryBin<int>, Bin<int>{-1}), (Bytes{0xFF, 0xFF, 0xFF, 0xFF}));
-  EXPECT_EQ(decoded(binaryBin<int>, {0xFF, 0xFF, 0xFF, 0xFF}).offset, -1);
-  EXPECT_EQ(decoded(binaryBin<int>, {0x80, 0x00, 0x00, 0x00}).offset, std::numeric_limits<Int>::min());
+  EXPECT_EQ(encode(binaryFixedLengthEncoding<std::uint8_t>, {171}), (Bytes{0xAB}));
+  EXPECT_EQ(encode(binaryBin<int>, Bin<int>{5}), (Bytes{0x00, 0x00, 0x00, 0x05}));
+  EXPECT_EQ(encode(binaryBin<int>, Bin<int>{-1}), (Bytes{0xFF, 0xFF, 0xFF, 0xFF}));
+  EXPECT_EQ(decodeAll(binaryBin<int>, {0xFF, 0xFF, 0xFF, 0xFF}).offset, -1);
+  EXPECT_EQ(decodeAll(binaryBin<int>, {0x80, 0x00, 0x00, 0x00}).offset, std::numeric_limits<Int>::min());
 
   BinHandle h = handleOver({1, 2, 3, 4});
   (void)getByte(h);
-  EXPECT_TRUE(raisesEndOfInput([&] { (void)binaryFixedLengthEncoding<std::uint32_t>.get(h); }));
+  expectEndOfInput([&] { (void)binaryFixedLengthEncoding<std::uint32_t>.get(h); });
   EXPECT_EQ(h.cursor(), 1);
 }
 

@@ -2,7 +2,7 @@
 // written as part A of a forward section, the image saved and loaded, the table read first and
 // installed as the string reader, and the values read back equal.
 
-#include "handlecodec/tests/values_test_support.h"
+#include "handlecodec/tests/support.h"
 
 #include <filesystem>
 #include <unistd.h>

@@ -1,9 +1,8 @@
 #pragma once
-// Helpers for the value records' tests: handles over given bytes, the bytes a handle holds, and
-// checks of the failure kinds.
+// Helpers of the handle codec tests: the bytes a handle holds or a record writes, handles over
+// given bytes, and checks of the failure kinds.
 
 #include "handlecodec/handlecodec.h"
-#include "handlecodec/tests/test_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -15,11 +14,22 @@ namespace handlecodec::testing {
 
 using Bytes = std::vector<Byte>;
 
+// The bytes before the cursor.
 inline Bytes written(const BinHandle& h) { return Bytes(h.data(), h.data() + h.cursor()); }
+
+inline Bytes bytesWritten(const std::function<void(BinHandle&)>& write, Int capacity = 64) {
+  BinHandle h = openBinMem(capacity);
+  write(h);
+  return written(h);
+}
 
 template <class T> Bytes encode(const Binary<T>& record, const T& x, BinHandle h = openBinMem(8)) {
   record.put_(h, x);
   return written(h);
+}
+
+inline BinHandle handleOver(const Bytes& bytes) {
+  return unsafeUnpackBinBuffer(platform::bytes::ByteString(std::span<const Byte>(bytes)));
 }
 
 // Reads one value from `bytes` and checks that the read consumed all of them.
@@ -30,6 +40,7 @@ template <class T> T decodeAll(const Binary<T>& record, const Bytes& bytes) {
   return x;
 }
 
+// Runs `action`, expecting the shared end-of-input error.
 inline void expectEndOfInput(const std::function<void()>& action) {
   try {
     action();
@@ -37,6 +48,8 @@ inline void expectEndOfInput(const std::function<void()>& action) {
   } catch (const platform::base::IOError& e) {
     EXPECT_EQ(e.kind(), platform::base::IOErrorKind::EndOfFile);
     EXPECT_EQ(e.location(), "binaryfront.getPrim");
+    EXPECT_EQ(e.description(), "");
+    EXPECT_FALSE(e.fileName().has_value());
   }
 }
 
