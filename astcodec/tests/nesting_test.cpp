@@ -21,7 +21,8 @@ constexpr Byte kParens = 26; // the expression constructor whose only field is a
 using astcodec::tests::chain;
 using astcodec::tests::nested;
 
-TEST(Nesting, LimitIsLargeEnoughForRealPrograms) { EXPECT_GE(maxNestingDepth, 2000); }
+// The limit is large enough for real programs.
+static_assert(maxNestingDepth >= 2000);
 
 TEST(Nesting, MegabytesOfOneSelfNestingTagFailCleanlyAtTheLimit) {
   const std::vector<Byte> input(3 << 20, kParens);
