@@ -28,8 +28,9 @@
 
 namespace handlecodec {
 
+// The integer types the LEB128 operations take: 16, 32 or 64 bits wide.
 template <class T>
-concept MachineInteger =
+concept LEB128Integer =
     std::integral<T> && !std::same_as<T, bool> && (sizeof(T) == 2 || sizeof(T) == 4 || sizeof(T) == 8);
 
 namespace leb128_detail {
@@ -269,16 +270,16 @@ template <class T, bool Signed> [[gnu::always_inline]] inline T get(BinHandle& h
 
 // Unsigned LEB128 of the value's bit pattern (a negative signed value is written as the unsigned
 // number of the same width, so it reads back through getULEB128 at that type).
-template <MachineInteger T> inline void putULEB128(BinHandle& h, T value) { leb128_detail::put<T, false>(h, value); }
-template <MachineInteger T> inline T getULEB128(BinHandle& h) { return leb128_detail::get<T, false>(h); }
-template <MachineInteger T> inline void putSLEB128(BinHandle& h, T value) { leb128_detail::put<T, true>(h, value); }
-template <MachineInteger T> inline T getSLEB128(BinHandle& h) { return leb128_detail::get<T, true>(h); }
+template <LEB128Integer T> inline void putULEB128(BinHandle& h, T value) { leb128_detail::put<T, false>(h, value); }
+template <LEB128Integer T> inline T getULEB128(BinHandle& h) { return leb128_detail::get<T, false>(h); }
+template <LEB128Integer T> inline void putSLEB128(BinHandle& h, T value) { leb128_detail::put<T, true>(h, value); }
+template <LEB128Integer T> inline T getSLEB128(BinHandle& h) { return leb128_detail::get<T, true>(h); }
 
 // The signed writer for integers of no fixed width (the arbitrary-precision integer): the same
 // bytes through the type's own operations. It needs an arithmetic right shift, bitwise and,
 // equality, construction from small integers and the low bits of the two's-complement form.
 template <class T>
-concept UnboundedInteger = !MachineInteger<T> && requires(const T& v) {
+concept UnboundedInteger = !LEB128Integer<T> && requires(const T& v) {
   {
     v >> std::size_t { 7 }
     } -> std::convertible_to<T>;

@@ -32,7 +32,7 @@ template <> struct Codec<std::int64_t> {
   static std::int64_t decodeFixed(const Byte* in) noexcept { return Reader::loadBigEndian<std::int64_t>(in); }
   static void encodeFixed(const std::int64_t& v, Byte* out) noexcept { storeInt64(v, out); }
   // A run of n values, as n calls of encodeFixed would store them.
-  static void encodeRun(const std::int64_t* values, std::size_t n, Byte* out) noexcept {
+  static void writeRun(const std::int64_t* values, std::size_t n, Byte* out) noexcept {
     if constexpr (std::endian::native == std::endian::little)
       platform::bytes::storeRunReversed(values, n, out);
     else

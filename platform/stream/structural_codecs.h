@@ -24,9 +24,9 @@ template <class T, class C> struct FixedWidthPrim {
   static constexpr std::size_t width = C::fixedWidth;
   static void write(const T& v, Byte* out) noexcept { C::encodeFixed(v, out); }
   static void writeRun(const T* values, std::size_t n, Byte* out) noexcept requires requires {
-    C::encodeRun(values, n, out);
+    C::writeRun(values, n, out);
   }
-  { C::encodeRun(values, n, out); }
+  { C::writeRun(values, n, out); }
 };
 
 // A forward iterator decoding consecutive fixed-width values, so that a vector can construct a run
