@@ -1,20 +1,7 @@
 #pragma once
 // LEB128 on a handle: seven value bits per byte, least significant group first, bit 7 set in
-// every byte but the last. The signed form is two's complement with the sign in bit 6 of the
-// last byte.
-//
-// One template per operation serves the eight machine integer types (std::uint16_t/32/64,
-// std::int16_t/32/64; `Word` and `Int` are the 32-bit ones). 16- and 32-bit forms compute in
-// 32 bits, 64-bit forms in 64 bits.
-//
-// Writers take one bounds test for the longest encoding and store directly when it fits below
-// the capacity (all groups at once when 16 bytes are free, leaving the bytes after the value as
-// they were, which needs no read-back past the handle's high-water mark); otherwise they write byte by byte, each byte
-// growing the buffer when needed, so capacities after growth are those of single-byte writes. Readers decode the
-// longest minimal encoding with one bounds test when it lies within the capacity (all groups at once when it ends
-// within 8 bytes) and fall back to byte-by-byte reads otherwise: a value cut by the capacity raises the end-of-input
-// error with the cursor at the capacity. Readers accept non-minimal encodings of any length; groups whose shift passes
-// the arithmetic width are dropped.
+// every byte but the last; the signed form is two's complement with the sign in bit 6 of the
+// last byte. One template per operation serves the 16-, 32- and 64-bit integer types.
 
 #include <bit>
 #include <concepts>
@@ -156,6 +143,8 @@ template <class T, bool Signed> [[gnu::always_inline]] inline bool putInRun(BinH
   return false;
 }
 
+// One bounds test for the longest encoding; near the capacity, byte by byte, so that capacities
+// after growth are those of single-byte writes.
 template <class T, bool Signed> [[gnu::always_inline]] inline void put(BinHandle& h, T value) {
   BinHandle::Run run = h.beginRun();
   if (putInRun<T, Signed>(run, value)) {
@@ -236,6 +225,10 @@ template <class T, bool Signed> inline bool loadWide(const Byte* p, T& value, in
   return true;
 }
 
+// One bounds test when the longest minimal encoding lies within the capacity, else byte by byte: a
+// value cut by the capacity raises the end-of-input error with the cursor at the capacity.
+// Non-minimal encodings of any length are accepted; groups whose shift passes the arithmetic width
+// are dropped.
 template <class T, bool Signed> [[gnu::always_inline]] inline T get(BinHandle& h) {
   const Int c = h.cursor();
   const Int room = h.capacity() - c;

@@ -1,8 +1,8 @@
 #pragma once
-// Small values of the declaration family and their bytes, written out from the layouts: the parts the wire vectors of
-// declarations, pragmas, pattern-synonym directions, reification results and annotation lookups are built from, over
-// those of the expression family. Where a vector holds two fields of one type, the two differ, so that swapped fields
-// show.
+// Small values of the declaration family and their bytes, written by hand from each constructor's tag and fields (not
+// by the encoder): the parts the wire vectors of declarations, pragmas, pattern-synonym directions, reification results
+// and annotation lookups are built from, over those of the expression family. Where a vector holds two fields of one
+// type, the two differ, so that swapped fields show.
 
 #include <gtest/gtest.h>
 

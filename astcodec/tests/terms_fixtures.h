@@ -1,6 +1,7 @@
 #pragma once
-// Small values of the expression family and their bytes, written out from the layouts: the parts that the wire
-// vectors of expressions, patterns, statements, clauses, matches, bodies, guards and ranges are built from.
+// Small values of the expression family and their bytes, written by hand from each constructor's tag and fields (not by
+// the encoder): the parts that the wire vectors of expressions, patterns, statements, clauses, matches, bodies, guards
+// and ranges are built from.
 
 #include <string>
 

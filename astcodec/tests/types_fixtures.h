@@ -1,6 +1,7 @@
 #pragma once
-// Small values of the type family and their bytes, written out from the layouts: the parts that the wire vectors of
-// types, binders, data constructors, foreign declarations and the small declaration parts are built from.
+// Small values of the type family and their bytes, written by hand from each constructor's tag and fields (not by the
+// encoder): the parts that the wire vectors of types, binders, data constructors, foreign declarations and the small
+// declaration parts are built from.
 
 #include <gtest/gtest.h>
 
