@@ -7,8 +7,8 @@
 //   - product: the fields in declaration order, no tag;
 //   - enumeration: its one tag byte.
 // Fields go through FieldCodec: nested syntax-tree values by direct calls on the same writer, the
-// few fields with a form of their own (integers, fractions, characters, byte lists, non-empty
-// lists) by their codecs here, everything else by the framework's encodings.
+// few fields with a form of their own (integers, fractions, non-empty lists) by their codecs here,
+// everything else by the framework's encodings.
 
 #include <cstddef>
 #include <cstdint>
@@ -149,18 +149,6 @@ template <> struct FieldCodec<platform::bignum::Integer> {
 template <> struct FieldCodec<platform::bignum::Rational> {
   static void write(BufferWriter& w, const platform::bignum::Rational& f) { writeFraction(w, f); }
   static void readInto(Reader& r, platform::bignum::Rational& f) { f = readFraction(r); }
-};
-
-template <> struct FieldCodec<char32_t> {
-  static void write(BufferWriter& w, char32_t f) { writeChar(w, f); }
-  static void readInto(Reader& r, char32_t& f) { f = platform::stream::Codec<char32_t>::read(r); }
-};
-
-template <> struct FieldCodec<std::vector<std::uint8_t>> {
-  static void write(BufferWriter& w, const std::vector<std::uint8_t>& f) { writeByteList(w, f); }
-  static void readInto(Reader& r, std::vector<std::uint8_t>& f) {
-    f = platform::stream::Codec<std::vector<std::uint8_t>>::read(r);
-  }
 };
 
 template <class T> struct FieldCodec<platform::syntax::NonEmpty<T>> {
