@@ -29,6 +29,7 @@
 #include "astcodec/core/stream_binding.h"
 #include "astcodec/core/write_check.h"
 #include "platform/stream/stream.h"
+#include "platform/syntax/type_traits.h"
 
 namespace astcodec::core {
 
@@ -68,15 +69,13 @@ template <SyntaxType T> struct FieldCodec<platform::syntax::Box<T>> {
 
 // Optional values, pairs, tuples and lists of syntax-tree values, and lists of them: the
 // framework's forms, each component written and read through its own field codec, read in place.
-template <class F> struct IsComposite : std::false_type {};
-template <class F> struct IsComposite<std::optional<F>> : std::true_type {};
-template <class A, class B> struct IsComposite<std::pair<A, B>> : std::true_type {};
-template <class... Fs> struct IsComposite<std::tuple<Fs...>> : std::true_type {};
 // A list of syntax-tree values inside a list: read in place by the engine, not through the
 // framework's list of lists, whose frames would sit on every level of a recursion through it.
-template <SyntaxType T> struct IsComposite<std::vector<T>> : std::true_type {};
 template <class F>
-concept Composite = IsComposite<F>::value;
+concept SyntaxList = platform::syntax::detail::IsVector<F>::value && SyntaxType<typename F::value_type>;
+template <class F>
+concept Composite =
+    platform::syntax::detail::IsOptional<F>::value || platform::syntax::detail::IsTuple<F>::value || SyntaxList<F>;
 
 template <class F> struct FieldCodec<std::optional<F>> {
   static void write(BufferWriter& w, const std::optional<F>& f) {
