@@ -8,7 +8,9 @@
 //   - enumeration: its one tag byte.
 // Fields go through FieldCodec: nested syntax-tree values by direct calls on the same writer, the
 // few fields with a form of their own (integers, fractions, non-empty lists) by their codecs here,
-// everything else by the framework's encodings.
+// everything else by the framework's encodings. Every field of a type goes through the same codec:
+// the binders, whose flag goes through a record given with them, are written by hand instead
+// (BinderCodec, records.h).
 
 #include <cstddef>
 #include <cstdint>
