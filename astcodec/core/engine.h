@@ -7,8 +7,10 @@
 //   - product: the fields in declaration order, no tag;
 //   - enumeration: its one tag byte.
 // Fields go through FieldCodec: nested syntax-tree values by direct calls on the same writer, the
-// few fields with a form of their own (integers, fractions, characters, byte lists, non-empty
-// lists) by their codecs here, everything else by the framework's encodings.
+// few fields with a form of their own (integers, fractions, non-empty lists) by their codecs here,
+// everything else by the framework's encodings. Every field of a type goes through the same codec:
+// the binders, whose flag goes through a record given with them, are written by hand instead
+// (BinderCodec, records.h).
 
 #include <cstddef>
 #include <cstdint>
@@ -29,6 +31,7 @@
 #include "astcodec/core/stream_binding.h"
 #include "astcodec/core/write_check.h"
 #include "platform/stream/stream.h"
+#include "platform/syntax/type_traits.h"
 
 namespace astcodec::core {
 
@@ -68,15 +71,13 @@ template <SyntaxType T> struct FieldCodec<platform::syntax::Box<T>> {
 
 // Optional values, pairs, tuples and lists of syntax-tree values, and lists of them: the
 // framework's forms, each component written and read through its own field codec, read in place.
-template <class F> struct IsComposite : std::false_type {};
-template <class F> struct IsComposite<std::optional<F>> : std::true_type {};
-template <class A, class B> struct IsComposite<std::pair<A, B>> : std::true_type {};
-template <class... Fs> struct IsComposite<std::tuple<Fs...>> : std::true_type {};
 // A list of syntax-tree values inside a list: read in place by the engine, not through the
 // framework's list of lists, whose frames would sit on every level of a recursion through it.
-template <SyntaxType T> struct IsComposite<std::vector<T>> : std::true_type {};
 template <class F>
-concept Composite = IsComposite<F>::value;
+concept SyntaxList = platform::syntax::detail::IsVector<F>::value && SyntaxType<typename F::value_type>;
+template <class F>
+concept Composite =
+    platform::syntax::detail::IsOptional<F>::value || platform::syntax::detail::IsTuple<F>::value || SyntaxList<F>;
 
 template <class F> struct FieldCodec<std::optional<F>> {
   static void write(BufferWriter& w, const std::optional<F>& f) {
@@ -151,18 +152,6 @@ template <> struct FieldCodec<platform::bignum::Rational> {
   static void readInto(Reader& r, platform::bignum::Rational& f) { f = readFraction(r); }
 };
 
-template <> struct FieldCodec<char32_t> {
-  static void write(BufferWriter& w, char32_t f) { writeChar(w, f); }
-  static void readInto(Reader& r, char32_t& f) { f = platform::stream::Codec<char32_t>::read(r); }
-};
-
-template <> struct FieldCodec<std::vector<std::uint8_t>> {
-  static void write(BufferWriter& w, const std::vector<std::uint8_t>& f) { writeByteList(w, f); }
-  static void readInto(Reader& r, std::vector<std::uint8_t>& f) {
-    f = platform::stream::Codec<std::vector<std::uint8_t>>::read(r);
-  }
-};
-
 template <class T> struct FieldCodec<platform::syntax::NonEmpty<T>> {
   static void write(BufferWriter& w, const platform::syntax::NonEmpty<T>& f) {
     checkNotEmpty(f);
@@ -178,19 +167,12 @@ template <class T> struct FieldCodec<platform::syntax::NonEmpty<T>> {
   static void readInto(Reader& r, platform::syntax::NonEmpty<T>& f) { f = read(r); }
 };
 
-// The field policy of the engine: which codec writes and reads a field. A record built over another
-// record for one field type (the binder's flag) substitutes its own policy.
-struct DefaultFields {
-  template <class F> static void write(BufferWriter& w, const F& f) { FieldCodec<F>::write(w, f); }
-  template <class F> static void readInto(Reader& r, F& f) { FieldCodec<F>::readInto(r, f); }
-};
-
-template <class Fields, class S> void putFields(BufferWriter& w, const S& s) {
-  std::apply([&w](const auto&... f) { (Fields::write(w, f), ...); }, s.fields());
+template <class S> void putFields(BufferWriter& w, const S& s) {
+  std::apply([&w](const auto&... f) { (FieldCodec<std::remove_cvref_t<decltype(f)>>::write(w, f), ...); }, s.fields());
 }
 
-template <class Fields, class S> void readFields(Reader& r, S& s) {
-  std::apply([&r](auto&... f) { (Fields::readInto(r, f), ...); }, s.fields());
+template <class S> void readFields(Reader& r, S& s) {
+  std::apply([&r](auto&... f) { (FieldCodec<std::remove_cvref_t<decltype(f)>>::readInto(r, f), ...); }, s.fields());
 }
 
 namespace detail {
@@ -211,39 +193,39 @@ struct HoldsNonEmpty<std::tuple<Fs&...>>
 template <class C>
 concept BuiltFromValues = HoldsNonEmpty<decltype(std::declval<C&>().fields())>::value;
 
-template <class Fields, class F> F readValue(Reader& r) {
+template <class F> F readValue(Reader& r) {
   if constexpr (platform::syntax::detail::IsNonEmpty<F>::value) {
     return FieldCodec<F>::read(r);
   } else {
     F f;
-    Fields::readInto(r, f);
+    FieldCodec<F>::readInto(r, f);
     return f;
   }
 }
 
-template <class Fields, class C> C readConstructor(Reader& r) {
+template <class C> C readConstructor(Reader& r) {
   using FieldRefs = decltype(std::declval<C&>().fields());
   return [&r]<class... Fs>(std::tuple<Fs&...>*) {
-    return C{readValue<Fields, Fs>(r)...}; // braces: left to right
+    return C{readValue<Fs>(r)...}; // braces: left to right
   }(static_cast<FieldRefs*>(nullptr));
 }
 
-template <class Fields, class Variant, std::size_t... I>
+template <class Variant, std::size_t... I>
 void putAlternative(BufferWriter& w, const Variant& v, std::index_sequence<I...>) {
   using Step = void (*)(BufferWriter&, const Variant&);
   static constexpr Step steps[] = {[](BufferWriter& w, const Variant& v) {
     platform::stream::writeTag(w, static_cast<std::uint8_t>(I));
-    putFields<Fields>(w, platform::syntax::detail::constructorOf(*std::get_if<I>(&v)));
+    putFields(w, platform::syntax::detail::constructorOf(*std::get_if<I>(&v)));
   }...};
   steps[v.index()](w, v);
 }
 
 template <class T, class Place, std::size_t I> void buildAlternative(Reader& r, Place& place) {
   if constexpr (BuiltFromValues<ConstructorAt<T, I>>) {
-    place(readConstructor<DefaultFields, ConstructorAt<T, I>>(r));
+    place(readConstructor<ConstructorAt<T, I>>(r));
   } else {
     T& v = place(std::in_place_index<I>);
-    readFields<DefaultFields>(r, platform::syntax::detail::constructorOf(*std::get_if<I>(&v.value)));
+    readFields(r, platform::syntax::detail::constructorOf(*std::get_if<I>(&v.value)));
   }
 }
 
@@ -254,7 +236,7 @@ void buildTagged(Reader& r, Place& place, std::size_t tag, std::index_sequence<I
   steps[tag](r, place);
 }
 
-template <class Fields, class Variant, std::size_t... I>
+template <class Variant, std::size_t... I>
 void readAlternative(Reader& r, Variant& v, std::size_t tag, std::index_sequence<I...>) {
   using Step = void (*)(Reader&, Variant&);
   static constexpr Step steps[] = {[](Reader& r, Variant& v) {
@@ -262,10 +244,10 @@ void readAlternative(Reader& r, Variant& v, std::size_t tag, std::index_sequence
     // its first constructor), so most reads construct nothing twice.
     using C = std::remove_cvref_t<decltype(platform::syntax::detail::constructorOf(*std::get_if<I>(&v)))>;
     if constexpr (BuiltFromValues<C>) {
-      v.template emplace<I>(readConstructor<Fields, C>(r));
+      v.template emplace<I>(readConstructor<C>(r));
     } else {
       if (v.index() != I) v.template emplace<I>();
-      readFields<Fields>(r, platform::syntax::detail::constructorOf(*std::get_if<I>(&v)));
+      readFields(r, platform::syntax::detail::constructorOf(*std::get_if<I>(&v)));
     }
   }...};
   steps[tag](r, v);
@@ -283,21 +265,21 @@ template <SumShape T, class Place> void readSum(Reader& r, Place place) {
   detail::buildTagged<T>(r, place, tag, std::make_index_sequence<std::variant_size_v<typename T::Variant>>{});
 }
 
-// Writes one value of a sum, product or enumeration under the field policy.
-template <class Fields, class T> void putShape(BufferWriter& w, const T& value) {
+// Writes one value of a sum, product or enumeration.
+template <class T> void putShape(BufferWriter& w, const T& value) {
   if constexpr (EnumShape<T>) {
     platform::stream::writeTag(w, static_cast<std::uint8_t>(checkedTag(value)));
   } else if constexpr (SumShape<T>) {
     // Counted as the reader counts: refused here when the reader would refuse it.
     WriteDepthGuard guard;
     using Variant = typename T::Variant;
-    detail::putAlternative<Fields>(w, value.value, std::make_index_sequence<std::variant_size_v<Variant>>{});
+    detail::putAlternative(w, value.value, std::make_index_sequence<std::variant_size_v<Variant>>{});
   } else {
-    putFields<Fields>(w, value);
+    putFields(w, value);
   }
 }
 
-template <class Fields, class T> void readShape(Reader& r, T& out) {
+template <class T> void readShape(Reader& r, T& out) {
   if constexpr (EnumShape<T>) {
     out = static_cast<T>(platform::stream::readTag(r, constructorCount<T>));
   } else if constexpr (SumShape<T>) {
@@ -305,20 +287,9 @@ template <class Fields, class T> void readShape(Reader& r, T& out) {
     typename Reader::DepthGuard guard(r);
     using Variant = typename T::Variant;
     const std::size_t tag = platform::stream::readTag(r, constructorCount<T>);
-    detail::readAlternative<Fields>(r, out.value, tag, std::make_index_sequence<std::variant_size_v<Variant>>{});
+    detail::readAlternative(r, out.value, tag, std::make_index_sequence<std::variant_size_v<Variant>>{});
   } else {
-    readFields<Fields>(r, out);
-  }
-}
-
-template <class Fields, class T> void putListShape(BufferWriter& w, std::span<const T> values) {
-  if constexpr (EncodesNothing<T>::value) platform::stream::checkBytelessCount(values.size());
-  platform::stream::writeCount(w, values.size());
-  for (const T& v : values) {
-    if constexpr (Irregular<T>)
-      IrregularCodec<T>::write(w, v);
-    else
-      putShape<Fields>(w, v);
+    readFields(r, out);
   }
 }
 
@@ -326,18 +297,25 @@ template <SyntaxType T> void put(BufferWriter& w, const T& value) {
   if constexpr (Irregular<T>)
     IrregularCodec<T>::write(w, value);
   else
-    putShape<DefaultFields>(w, value);
+    putShape(w, value);
 }
 
 template <SyntaxType T> void readInto(Reader& r, T& out) {
   if constexpr (Irregular<T>)
     IrregularCodec<T>::readInto(r, out);
   else
-    readShape<DefaultFields>(r, out);
+    readShape(r, out);
 }
 
 template <SyntaxType T> void putList(BufferWriter& w, std::span<const T> values) {
-  putListShape<DefaultFields>(w, values);
+  if constexpr (EncodesNothing<T>::value) platform::stream::checkBytelessCount(values.size());
+  platform::stream::writeCount(w, values.size());
+  for (const T& v : values) {
+    if constexpr (Irregular<T>)
+      IrregularCodec<T>::write(w, v);
+    else
+      putShape(w, v);
+  }
 }
 
 namespace detail {

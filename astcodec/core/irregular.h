@@ -21,13 +21,6 @@
 //     lowest terms with a positive denominator. A zero denominator is no decoding failure: the
 //     quotient is undefined, and every use of it (writing it back included) raises the
 //     zero-denominator error.
-//   - char32_t: the code point in UTF-8, 1 to 4 bytes, after asking for 4 free bytes whatever the
-//     character's length; surrogates by the three-byte rule. Read by the framework's reader.
-//   - a list of bytes: the count as 8 bytes big-endian (8 free bytes asked), then the bytes, copied
-//     in runs; whenever a buffer fills up the writer asks for one more free byte.
-
-#include <cstdint>
-#include <span>
 
 #include "platform/bignum/bignum.h"
 #include "platform/stream/stream.h"
@@ -61,11 +54,5 @@ platform::bignum::Integer readInteger(Reader& r);
 
 void writeFraction(BufferWriter& w, const platform::bignum::Rational& v);
 platform::bignum::Rational readFraction(Reader& r);
-
-// Both throw std::invalid_argument for a value above U+10FFFF.
-void checkChar(char32_t c);
-void writeChar(BufferWriter& w, char32_t c);
-
-void writeByteList(BufferWriter& w, std::span<const std::uint8_t> bytes);
 
 } // namespace astcodec::core

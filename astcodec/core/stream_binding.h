@@ -51,13 +51,4 @@ template <astcodec::core::SyntaxType T> struct Codec<std::vector<T>> {
   }
 };
 
-template <astcodec::core::SyntaxType T> struct Codec<platform::syntax::Box<T>> {
-  static void write(BufferWriter& w, const platform::syntax::Box<T>& value) { astcodec::core::put(w, *value); }
-  static platform::syntax::Box<T> read(Reader& r) {
-    platform::syntax::Box<T> value;
-    astcodec::core::readInto(r, *value);
-    return value;
-  }
-};
-
 } // namespace platform::stream

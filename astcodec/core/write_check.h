@@ -85,8 +85,11 @@ template <class F> struct FieldCheck<platform::syntax::NonEmpty<F>> {
   }
 };
 
+// The framework's character writer refuses the same, but only once the builder runs.
 template <> struct FieldCheck<char32_t> {
-  static void check(char32_t f) { checkChar(f); }
+  static void check(char32_t f) {
+    if (f > 0x10FFFF) throw std::invalid_argument(std::string(platform::stream::messages::invalidCodePoint));
+  }
 };
 
 template <> struct FieldCheck<platform::bignum::Rational> {
