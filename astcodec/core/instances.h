@@ -22,21 +22,7 @@
                                                                   std::span<const platform::syntax::T>);               \
   KIND template void astcodec::core::readList<platform::syntax::T>(platform::stream::Reader&,                          \
                                                                    std::vector<platform::syntax::T>&);                 \
-  KIND template platform::bytes::Builder                                                                               \
-  platform::stream::detail::putOne<platform::syntax::T, platform::stream::Codec<platform::syntax::T>>(                 \
-      const platform::syntax::T&);                                                                                     \
-  KIND template platform::syntax::T                                                                                    \
-  platform::stream::detail::readOne<platform::syntax::T, platform::stream::Codec<platform::syntax::T>>(                \
-      platform::stream::Reader&);                                                                                      \
-  KIND template platform::bytes::Builder                                                                               \
-  platform::stream::detail::putVector<platform::syntax::T, platform::stream::Codec<platform::syntax::T>>(              \
-      const std::vector<platform::syntax::T>&);                                                                        \
-  KIND template void                                                                                                   \
-  platform::stream::detail::writeOne<platform::syntax::T, platform::stream::Codec<platform::syntax::T>>(               \
-      platform::bytes::BufferWriter&, const platform::syntax::T&);                                                     \
-  KIND template void                                                                                                   \
-  platform::stream::detail::writeVector<platform::syntax::T, platform::stream::Codec<platform::syntax::T>>(            \
-      platform::bytes::BufferWriter&, const std::vector<platform::syntax::T>&);
+  PLATFORM_STREAM_RECORD_INSTANCES(KIND, platform::syntax::T, platform::stream::Codec<platform::syntax::T>)
 
 #define ASTCODEC_DECLARE_INSTANCES(T) ASTCODEC_ENGINE_INSTANCES(extern, T)
 BINKIT_SYNTAX_TYPES(ASTCODEC_DECLARE_INSTANCES)

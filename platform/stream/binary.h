@@ -51,6 +51,15 @@ template <class T, class C = Codec<T>> constexpr Binary<T> binaryOf() {
                    &detail::writeVector<T, C>};
 }
 
+// The instances behind binaryOf<T, C>(): `extern` as KIND declares them, empty KIND compiles them,
+// so that a library can compile a record's operations once and let every other user call them.
+#define PLATFORM_STREAM_RECORD_INSTANCES(KIND, T, C)                                                                   \
+  KIND template platform::bytes::Builder platform::stream::detail::putOne<T, C>(const T&);                             \
+  KIND template T platform::stream::detail::readOne<T, C>(platform::stream::Reader&);                                  \
+  KIND template platform::bytes::Builder platform::stream::detail::putVector<T, C>(const std::vector<T>&);             \
+  KIND template void platform::stream::detail::writeOne<T, C>(platform::bytes::BufferWriter&, const T&);               \
+  KIND template void platform::stream::detail::writeVector<T, C>(platform::bytes::BufferWriter&, const std::vector<T>&);
+
 namespace detail {
 // Whether a record's slot holds an operation. Not constexpr: sanitizer builds cannot compare
 // function addresses in constant expressions. Inlined, it folds for records known at compile time.
