@@ -108,7 +108,7 @@ void readElementsInto(Reader& r, std::uint64_t count, std::vector<T>& out, Appen
   out.clear();
   const Reader::Reservation reservation(r, count, minSize, sizeof(T));
   const std::uint64_t reserved = reservation.elements();
-  if (reserved > out.capacity()) reserveExactly(out, reservation.elements());
+  if (reserved > out.capacity()) reserveExactly(out, reserved);
   std::uint64_t byteless = 0;
   for (std::uint64_t i = 0; i < count; ++i) {
     if (i >= reserved) [[unlikely]]

@@ -8,6 +8,7 @@
 
 #include "platform/bytes/scheduled_driver.h"
 #include "platform/testing/memory_limit.h"
+#include "platform/testing/one_chunk_source.h"
 #include "platform/testing/stream_expectations.h"
 
 namespace {
@@ -52,27 +53,12 @@ using namespace platform::testing;
 using namespace platform::stream;
 using Bytes = std::vector<Byte>;
 
-// A source that tells nothing about its size, as a pipe would.
-class UnsizedSource final : public ChunkSource {
-public:
-  explicit UnsizedSource(Bytes bytes) : bytes_(std::move(bytes)) {}
-  ByteString next() override {
-    if (done_) return {};
-    done_ = true;
-    return ByteString(std::span<const Byte>(bytes_));
-  }
-
-private:
-  Bytes bytes_;
-  bool done_ = false;
-};
-
 template <class T> std::size_t largestAllocationDecoding(const Bytes& bytes, bool unsized) {
   largestRequest = 0;
   recording = true;
   bool failed = false;
   if (unsized) {
-    UnsizedSource source(bytes);
+    OneChunkSource source(bytes, OneChunkSource::Size::untold);
     Reader r(source);
     failed = runGetOrFail(binaryOf<T>(), r).index() == 0;
   } else {

@@ -1,5 +1,6 @@
 // The Reader: it pulls a chunk only when a read needs one and never after the end of input, joins
 // only across chunk breaks, and keeps every byte it gathered for a read that could not complete.
+#include "platform/testing/one_chunk_source.h"
 #include "platform/testing/stream_expectations.h"
 
 namespace {
@@ -81,34 +82,14 @@ TEST(Reader, RemainingIncludesChunksNotYetPulled) {
   EXPECT_EQ(r.remainingBound(), 4u);
 }
 
-// One chunk holding the whole input, that counts the questions about its size.
-class SizedSource final : public ChunkSource {
-public:
-  explicit SizedSource(Bytes bytes) : bytes_(std::move(bytes)) {}
-  ByteString next() override {
-    if (done_) return {};
-    done_ = true;
-    return ByteString(std::span<const Byte>(bytes_));
-  }
-  std::optional<std::uint64_t> sizeBound() const override {
-    ++questions;
-    return done_ ? 0 : bytes_.size();
-  }
-  mutable int questions = 0;
-
-private:
-  Bytes bytes_;
-  bool done_ = false;
-};
-
 // A list whose elements the current chunk could hold reserves without asking the source about the rest of the
 // input; a count beyond the chunk asks.
 TEST(Reader, ReservationsWithinTheCurrentChunkAskTheSourceNothing) {
   const auto questionsReading = [](const Bytes& bytes) {
-    SizedSource source(bytes);
+    platform::testing::OneChunkSource source(bytes);
     Reader r(source);
     (void)runGetOrFail(binaryOf<std::vector<std::vector<std::int64_t>>>(), r);
-    return source.questions;
+    return source.questions();
   };
   EXPECT_EQ(questionsReading(concat(concat(count8(2), count8(1)), concat(count8(7), count8(0)))), 0);
   EXPECT_EQ(questionsReading(concat(count8(1), count8(1000))), 1);
