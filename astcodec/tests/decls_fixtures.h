@@ -46,25 +46,19 @@ inline const std::string FH = N + c0 + "00" + "00";
 inline Module moduleMp() { return Module{PkgName{"p"}, ModName{"M"}}; }
 inline const std::string MOD = c1 + "70" + c1 + "4d";
 
-// A value and its bytes.
-template <class T> struct Vector {
-  T value;
-  std::string bytes;
-};
+using platform::testing::Row;
+using platform::testing::Rows;
 
-// Pins every vector both ways and under every cut of its input, and checks that the vectors cover every constructor.
-template <class T>
-void expectEveryConstructor(const platform::stream::Binary<T>& record, const std::vector<Vector<T>>& all) {
-  std::vector<bool> seen(constructorCount<T>());
+// Pins every row both ways and under every cut of its input, and checks that the rows of a sum cover every
+// constructor.
+template <class T> void expectEveryConstructor(const platform::stream::Binary<T>& record, const Rows<T>& all) {
+  if constexpr (Sum<T>) {
+    EXPECT_TRUE(platform::testing::coversEveryTag(all, constructorCount<T>()));
+  }
   for (const auto& v : all) {
-    if constexpr (Sum<T>)
-      seen[v.value.value.index()] = true;
-    else
-      seen[0] = true;
     EXPECT_TRUE(pinsBytes(record, v.value, v.bytes)) << v.value;
     EXPECT_TRUE(failsAtEveryCut(record, v.bytes)) << v.value;
   }
-  for (std::size_t tag = 0; tag < seen.size(); ++tag) EXPECT_TRUE(seen[tag]) << "no vector for constructor " << tag;
 }
 
 } // namespace decls

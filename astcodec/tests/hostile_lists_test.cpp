@@ -13,7 +13,6 @@
 #include "astcodec/astcodec.h"
 #include "platform/bytes/scheduled_driver.h"
 #include "platform/testing/memory_limit.h"
-#include "platform/testing/stream_expectations.h"
 #include "platform/testing/test_kit.h"
 #include "platform/testing/wire_vectors.h"
 
@@ -21,6 +20,7 @@ namespace {
 
 using platform::testing::bytesOf;
 using platform::testing::countHex;
+using platform::testing::failedAt;
 using platform::testing::hex;
 using platform::testing::hexOf;
 using platform::testing::whole;
@@ -38,7 +38,7 @@ template <class T> void expectBoundedRead(const astcodec::Binary<T>& record, con
   const auto input = whole(bytes);
   const auto outcome = platform::testing::runWithMemoryLimit(16 * mib, [&] {
     const auto result = platform::stream::runGetOrFail(record, input);
-    if (result.index() != 0 || std::get<0>(result).offset != static_cast<std::int64_t>(elementsAt))
+    if (result.index() != 0 || platform::testing::failureOf(result).offset != static_cast<std::int64_t>(elementsAt))
       throw std::runtime_error("not the failure at the first element");
   });
   EXPECT_EQ(outcome.end, End::Returned) << head << ": " << outcome;
@@ -64,8 +64,7 @@ TEST(HostileLists, LargeInputsFailAtTheFirstElementWithinTheirOwnSize) {
     const auto input = whole(bytes);
     const auto failsAtTheTag = [&] {
       const auto result = platform::stream::runGetOrFail(astcodec::binaryExp, input);
-      return result.index() == 0 && std::get<0>(result).offset == 9 &&
-             std::get<0>(result).message == platform::stream::messages::invalidTag;
+      return static_cast<bool>(failedAt(result, 9, platform::stream::messages::invalidTag));
     };
     if (!platform::testing::addressSpaceLimitsWork) {
       EXPECT_TRUE(failsAtTheTag()) << size;
@@ -91,8 +90,8 @@ TEST(HostileLists, NestedListsReserveTogetherNoMoreThanTheInputJustifies) {
   const auto input = whole(bytes);
   const auto failsAtTheEnd = [&] {
     const auto result = platform::stream::runGetOrFail(astcodec::binaryExp, input);
-    return result.index() == 0 && std::get<0>(result).offset == static_cast<std::int64_t>(bytes.size()) &&
-           std::get<0>(result).message == platform::stream::messages::endOfInput;
+    return static_cast<bool>(
+        failedAt(result, static_cast<std::int64_t>(bytes.size()), platform::stream::messages::endOfInput));
   };
   if (!platform::testing::addressSpaceLimitsWork) {
     EXPECT_TRUE(failsAtTheEnd());
@@ -115,12 +114,9 @@ TEST(HostileLists, AListReadsAtMost256ElementsOfNoBytes) {
   const std::vector<Unit> most(256);
   const platform::stream::Binary<std::vector<Unit>> engineList = platform::stream::binaryOf<std::vector<Unit>>();
   for (const auto* record : {&binaryUnits, &engineList}) {
-    platform::testing::detail::expectDecodes(bytesOf("00 00 00 00 00 00 01 00"),
-                                             platform::testing::RecordRead(*record, &most));
+    EXPECT_TRUE(platform::testing::readsAs(*record, "00 00 00 00 00 00 01 00", most));
     for (const char* count : {"00 00 00 00 00 00 01 01", "00 00 00 00 00 98 96 80", "7f ff ff ff ff ff ff ff"})
-      platform::testing::detail::expectFails(
-          bytesOf(count), 8, platform::stream::messages::endOfInput,
-          platform::testing::RecordRead(*record, static_cast<const std::vector<Unit>*>(nullptr)));
+      EXPECT_TRUE(platform::testing::failsAt(*record, count, 8, platform::stream::messages::endOfInput)) << count;
   }
 }
 

@@ -31,11 +31,11 @@ Integer big(std::string_view text) { return Integer::fromString(text); }
 
 template <class T> T decodeOk(const platform::stream::Binary<T>& record, const LazyByteString& input) {
   auto result = platform::stream::runGetOrFail(record, input);
-  if (result.index() != 1) {
-    ADD_FAILURE() << "decode failed: " << std::get<0>(result).message << " at " << std::get<0>(result).offset;
+  if (const auto ok = decoded(result); !ok) {
+    ADD_FAILURE() << "decode failed: " << ok.message();
     return T{};
   }
-  return std::get<1>(std::move(result)).value;
+  return doneOf(result).value;
 }
 
 struct IntegerCase {
@@ -138,8 +138,8 @@ TEST(IntegerCodec, InputEndingInsideAnInlineFieldIsNotEnoughBytes) {
   };
   for (const auto& c : cases) {
     auto result = platform::stream::runGetOrFail(integerRecord, chunked(c.chunks));
-    ASSERT_EQ(result.index(), 0u);
-    const auto& error = std::get<0>(result);
+    ASSERT_FALSE(decoded(result));
+    const auto& error = failureOf(result);
     EXPECT_EQ(error.message, "not enough bytes");
     EXPECT_EQ(hex(error.remaining), hex(bytesOf(c.remaining)));
     EXPECT_EQ(error.offset, c.offset);
@@ -149,17 +149,17 @@ TEST(IntegerCodec, InputEndingInsideAnInlineFieldIsNotEnoughBytes) {
 TEST(IntegerCodec, InputEndingInsideTheCountOrMagnitudeIsTheFrameworksFailure) {
   for (const char* bytes : {"01 01 00 00 00", "01 01 00 00 00 00 00 00 00 02 05"}) {
     auto result = platform::stream::runGetOrFail(integerRecord, whole(bytesOf(bytes)));
-    ASSERT_EQ(result.index(), 0u) << bytes;
-    EXPECT_EQ(std::get<0>(result).message, platform::stream::messages::endOfInput);
+    ASSERT_FALSE(decoded(result)) << bytes;
+    EXPECT_EQ(failureOf(result).message, platform::stream::messages::endOfInput);
   }
 }
 
 TEST(IntegerCodec, ValuesSplitAcrossChunksLeaveTheRestAsInput) {
   auto result = platform::stream::runGetOrFail(integerRecord, chunked({{0x00}, {0x00, 0x00}, {}, {0x00, 0x01, 0xAB}}));
-  ASSERT_EQ(result.index(), 1u);
-  EXPECT_EQ(std::get<1>(result).value, Integer(1));
-  EXPECT_EQ(std::get<1>(result).offset, 5);
-  EXPECT_EQ(hex(std::get<1>(result).remaining), "ab");
+  ASSERT_TRUE(decoded(result));
+  EXPECT_EQ(doneOf(result).value, Integer(1));
+  EXPECT_EQ(doneOf(result).offset, 5);
+  EXPECT_EQ(hex(doneOf(result).remaining), "ab");
   EXPECT_EQ(decodeOk(integerRecord, chunked({{0x01}, bytesOf("FF 00 00 00 00 00 00 00 01 07")})), Integer(-7));
 }
 
@@ -206,9 +206,7 @@ TEST(FractionCodec, HeldZeroDenominatorIsWrittenAsHeld) {
 
 TEST(FractionCodec, FailureInTheNumeratorStopsBeforeTheDenominator) {
   auto result = platform::stream::runGetOrFail(fractionRecord, whole(bytesOf("00 00 00")));
-  ASSERT_EQ(result.index(), 0u);
-  EXPECT_EQ(std::get<0>(result).message, "not enough bytes");
-  EXPECT_EQ(std::get<0>(result).offset, 1);
+  EXPECT_TRUE(failedAt(result, 1, "not enough bytes"));
 }
 
 } // namespace

@@ -27,9 +27,7 @@ static_assert(maxNestingDepth >= 2000);
 TEST(Nesting, MegabytesOfOneSelfNestingTagFailCleanlyAtTheLimit) {
   const std::vector<Byte> input(3 << 20, kParens);
   auto result = platform::stream::runGetOrFail(binaryExp, whole(input));
-  ASSERT_EQ(result.index(), 0u);
-  EXPECT_EQ(std::get<0>(result).message, platform::stream::messages::tooDeep);
-  EXPECT_EQ(std::get<0>(result).offset, maxNestingDepth);
+  EXPECT_TRUE(failedAt(result, maxNestingDepth, platform::stream::messages::tooDeep));
   // The same through a list of expressions and through patterns inside expressions.
   std::vector<Byte> inList = bytesOf("00 00 00 00 00 00 00 01");
   inList.insert(inList.end(), input.begin(), input.begin() + 100000);
@@ -38,8 +36,8 @@ TEST(Nesting, MegabytesOfOneSelfNestingTagFailCleanlyAtTheLimit) {
                                                  v.insert(v.end(), inList.begin(), inList.end());
                                                  return v;
                                                }()));
-  ASSERT_EQ(listed.index(), 0u);
-  EXPECT_EQ(std::get<0>(listed).message, platform::stream::messages::tooDeep);
+  ASSERT_FALSE(decoded(listed));
+  EXPECT_EQ(failureOf(listed).message, platform::stream::messages::tooDeep);
 }
 
 // The bytes of `levels` nested expressions: a parentheses tag per level, then the empty string
@@ -56,8 +54,8 @@ TEST(Nesting, TreeAtTheLimitEncodesDecodesAndIsDestroyed) {
   const auto bytes = written([&](BufferWriter& w) { binaryExp.write(w, deepest); });
   EXPECT_EQ(hex(bytes), hex(nestedBytes(maxNestingDepth)));
   auto result = platform::stream::runGetOrFail(binaryExp, whole(bytes));
-  ASSERT_EQ(result.index(), 1u) << std::get<0>(result).message;
-  EXPECT_TRUE(std::get<1>(result).value == deepest);
+  ASSERT_TRUE(decoded(result));
+  EXPECT_TRUE(doneOf(result).value == deepest);
 }
 
 // One level deeper than the reader accepts: put refuses it before returning any byte, and get
@@ -87,9 +85,7 @@ TEST(Nesting, OneLevelDeeperIsRefusedByPutAndByGet) {
             nestedBytes(maxNestingDepth).size());
 
   auto rejected = platform::stream::runGetOrFail(binaryExp, whole(nestedBytes(maxNestingDepth + 1)));
-  ASSERT_EQ(rejected.index(), 0u);
-  EXPECT_EQ(std::get<0>(rejected).message, platform::stream::messages::tooDeep);
-  EXPECT_EQ(std::get<0>(rejected).offset, maxNestingDepth);
+  EXPECT_TRUE(failedAt(rejected, maxNestingDepth, platform::stream::messages::tooDeep));
 }
 
 std::string refusalOf(const std::function<void()>& write) {
@@ -142,8 +138,8 @@ TEST(Nesting, ASerialisedValuesTypeIsBoundedAsTheReaderBoundsIt) {
   const Serialized deepest = serialized(maxNestingDepth);
   auto result = platform::stream::runGetOrFail(binarySerialized,
                                                platform::bytes::toLazyByteString(binarySerialized.put(deepest)));
-  ASSERT_EQ(result.index(), 1u) << std::get<0>(result).message;
-  EXPECT_TRUE(std::get<1>(result).value == deepest);
+  ASSERT_TRUE(decoded(result));
+  EXPECT_TRUE(doneOf(result).value == deepest);
   const std::string refusal(platform::stream::messages::tooDeepToWrite);
   EXPECT_EQ(refusalOf([&] { (void)binarySerialized.put(serialized(maxNestingDepth + 1)); }), refusal);
   EXPECT_EQ(

@@ -15,6 +15,7 @@
 #include "platform/syntax/families.h"
 #include "platform/syntax/testing/random_value_instances.h"
 #include "platform/testing/test_kit.h"
+#include "platform/testing/wire_vectors.h"
 
 namespace astcodec::tests {
 
@@ -64,10 +65,11 @@ template <class T> std::vector<Byte> encode(const Binary<T>& record, const T& va
   return written([&](BufferWriter& w) { record.write(w, value); });
 }
 
-template <class T> void expectDecodes(const Binary<T>& record, const LazyByteString& input, const T& expected) {
+// The input, one of the cuts below, reads to the value, ending at its end.
+template <class T> void decodesWhole(const Binary<T>& record, const LazyByteString& input, const T& expected) {
   auto result = platform::stream::runGetOrFail(record, input);
-  ASSERT_EQ(result.index(), 1u) << std::get<0>(result).message << " at " << std::get<0>(result).offset;
-  const auto& done = std::get<1>(result);
+  ASSERT_TRUE(decoded(result));
+  const auto& done = doneOf(result);
   EXPECT_TRUE(done.value == expected);
   EXPECT_EQ(done.offset, static_cast<std::int64_t>(input.size()));
   EXPECT_TRUE(done.remaining.empty());
@@ -93,7 +95,7 @@ template <class T> void roundTrips(const Binary<T>& record, const char* name) {
     // The record's builder, and writing under tiny buffers, give the same bytes.
     EXPECT_EQ(hex(platform::bytes::toLazyByteString(record.put(value))), hex(bytes));
     EXPECT_EQ(hex(runScheduled({1, 2, 3, 5, 8}, [&](BufferWriter& w) { record.write(w, value); }).bytes), hex(bytes));
-    for (const auto& input : cutsOf(bytes)) expectDecodes(record, input, value);
+    for (const auto& input : cutsOf(bytes)) decodesWhole(record, input, value);
     const T decoded = platform::stream::runGet(record, whole(bytes));
     EXPECT_EQ(hex(encode(record, decoded)), hex(bytes));
     // A list of values is the count, then each value's own bytes.
@@ -111,9 +113,7 @@ template <class T> void rejectsTagAtCount(const Binary<T>& record, const char* n
     const auto count = static_cast<Byte>(core::constructorCount<T>);
     for (Byte tag : {count, Byte{0xFF}}) {
       auto result = platform::stream::runGetOrFail(record, whole({tag, 0, 0, 0, 0, 0, 0, 0, 0}));
-      ASSERT_EQ(result.index(), 0u);
-      EXPECT_EQ(std::get<0>(result).offset, 0);
-      EXPECT_EQ(std::get<0>(result).message, platform::stream::messages::invalidTag);
+      EXPECT_TRUE(failedAt(result, 0, platform::stream::messages::invalidTag)) << int(tag);
     }
   }
 }
@@ -125,8 +125,8 @@ template <class T> void truncationFails(const Binary<T>& record, RandomValueGene
   for (std::size_t k = 0; k < bytes.size(); ++k) {
     auto result =
         platform::stream::runGetOrFail(record, whole({bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(k)}));
-    ASSERT_EQ(result.index(), 0u) << "prefix of " << k;
-    EXPECT_LE(std::get<0>(result).offset, static_cast<std::int64_t>(k));
+    ASSERT_FALSE(decoded(result)) << "prefix of " << k;
+    EXPECT_LE(failureOf(result).offset, static_cast<std::int64_t>(k));
   }
 }
 

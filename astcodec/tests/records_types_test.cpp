@@ -19,10 +19,10 @@ TEST(TypeRecords, BinderRecordFunctionMatchesTheStaticBinderRecords) {
   for (int i = 0; i < 20; ++i) {
     const auto specified = sample<syntax::TyVarBndr<syntax::Specificity>>(values, 2);
     EXPECT_EQ(hex(encode(binderOverSpecificity, specified)), hex(encode(binaryTyVarBndrSpecificity, specified)));
-    expectDecodes(binderOverSpecificity, whole(encode(binaryTyVarBndrSpecificity, specified)), specified);
+    EXPECT_TRUE(readsAs(binderOverSpecificity, encode(binaryTyVarBndrSpecificity, specified), specified));
     const auto unit = sample<syntax::TyVarBndr<syntax::Unit>>(values, 2);
     EXPECT_EQ(hex(encode(binderOverUnit, unit)), hex(encode(binaryTyVarBndrUnit, unit)));
-    expectDecodes(binderOverUnit, whole(encode(binaryTyVarBndrUnit, unit)), unit);
+    EXPECT_TRUE(readsAs(binderOverUnit, encode(binaryTyVarBndrUnit, unit), unit));
     const std::vector list{unit, unit};
     EXPECT_EQ(hex(platform::bytes::toLazyByteString(binderOverUnit.putList(list))),
               hex(platform::bytes::toLazyByteString(binaryTyVarBndrUnit.putList(list))));
@@ -52,7 +52,7 @@ TEST(TypeRecords, BinderOverARecordWithoutDirectWritersWritesTheFlagThroughPut) 
   const std::string listBytes = "00 00 00 00 00 00 00 02 " + plainBytes + " " + kindedBytes;
   EXPECT_EQ(hex(platform::bytes::toLazyByteString(binderOverBareRecord.putList({plain, kinded}))),
             hex(bytesOf(listBytes.c_str())));
-  expectDecodes(binderOverBareRecord, whole(bytesOf(kindedBytes.c_str())), kinded);
+  EXPECT_TRUE(readsAs(binderOverBareRecord, kindedBytes, kinded));
 }
 
 } // namespace

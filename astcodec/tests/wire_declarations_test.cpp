@@ -14,7 +14,7 @@ using namespace decls;
 using astcodec::binaryDec;
 
 // One vector or more for each of the 26 constructors: the tag, then the fields in declaration order.
-std::vector<Vector<Dec>> declarations() {
+Rows<Dec> declarations() {
   const Foreign imported(Foreign_0{Callconv::StdCall, Safety::Safe, "f", name(), type()});
   const Foreign exported(Foreign_1{Callconv::CApi, "g", nameY(), type17()});
   return {

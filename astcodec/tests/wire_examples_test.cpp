@@ -167,9 +167,9 @@ TEST(Reading, FixedExamples) {
   EXPECT_EQ(fixity.precedence, 9);
   EXPECT_EQ(fixity.direction, FixityDirection::FixityDirection_1);
   auto callconv = platform::stream::runGetOrFail(binaryCallconv, whole(bytesOf("02 07")));
-  ASSERT_EQ(callconv.index(), 1u);
-  EXPECT_EQ(std::get<1>(callconv).value, Callconv::CApi);
-  EXPECT_EQ(hex(std::get<1>(callconv).remaining), "07");
+  ASSERT_TRUE(decoded(callconv));
+  EXPECT_EQ(doneOf(callconv).value, Callconv::CApi);
+  EXPECT_EQ(hex(doneOf(callconv).remaining), "07");
   const Exp strings = platform::stream::runGet(
       binaryExp, whole(bytesOf("1F 00 00 00 00 00 00 00 02 00 00 00 00 00 00 00 01 61 00 00 00 00 00 00 00 01 62")));
   EXPECT_EQ(std::get<Exp_31>(strings.value).f0.items(), (std::vector<String>{"a", "b"}));
@@ -177,10 +177,7 @@ TEST(Reading, FixedExamples) {
 
 TEST(Reading, EmptyNonEmptyListFailsAfterItsCount) {
   auto result = platform::stream::runGetOrFail(binaryExp, whole(bytesOf("1F 00 00 00 00 00 00 00 00 AA")));
-  ASSERT_EQ(result.index(), 0u);
-  EXPECT_EQ(std::get<0>(result).message, platform::stream::messages::emptyNonEmptyList);
-  EXPECT_EQ(std::get<0>(result).offset, 9);
-  EXPECT_EQ(hex(std::get<0>(result).remaining), "aa");
+  EXPECT_TRUE(failedAt(result, 9, platform::stream::messages::emptyNonEmptyList, "aa"));
 }
 
 TEST(Reading, TagsAtTheCountAreRejectedBeforeAnyField) {
@@ -196,8 +193,8 @@ TEST(Reading, HugeCountsFailWithoutReservingForThem) {
   // A list of expressions, and the magnitude of an integer literal, each announcing 2^62 elements.
   for (const char* bytes : {"16 40 00 00 00 00 00 00 00 1D 00", "02 02 01 01 40 00 00 00 00 00 00 00 05"}) {
     auto result = platform::stream::runGetOrFail(binaryExp, whole(bytesOf(bytes)));
-    ASSERT_EQ(result.index(), 0u) << bytes;
-    EXPECT_EQ(std::get<0>(result).message, platform::stream::messages::endOfInput);
+    ASSERT_FALSE(decoded(result)) << bytes;
+    EXPECT_EQ(failureOf(result).message, platform::stream::messages::endOfInput);
   }
 }
 

@@ -68,8 +68,8 @@ TEST(LitWire, FractionsAreReadInLowestTerms) {
 TEST(LitWire, AZeroDenominatorIsNoDecodingFailure) {
   for (const char* bytes : {"03 00 00000001 00 00000000", "06 00 00000001 00 00000000", "07 00 00000000 00 00000000"}) {
     const auto result = platform::stream::runGetOrFail(binaryLit, whole(bytesOf(bytes)));
-    ASSERT_EQ(result.index(), 1u) << bytes;
-    EXPECT_EQ(std::get<1>(result).offset, 11) << bytes;
+    ASSERT_TRUE(decoded(result)) << bytes;
+    EXPECT_EQ(doneOf(result).offset, 11) << bytes;
   }
 }
 
@@ -91,10 +91,7 @@ TEST(LitWire, InputEndingInsideAnIntegerFailsWhereItsFieldStarts) {
 TEST(LitWire, ARefillKeepsEveryGatheredByteAsRemainingInput) {
   // The 4-byte value of the integer 1 arrives in two chunks and then the input ends.
   const auto result = platform::stream::runGetOrFail(binaryLit, chunked({{0x02, 0x00, 0x00}, {0x00}}));
-  ASSERT_EQ(result.index(), 0u);
-  EXPECT_EQ(std::get<0>(result).message, platform::stream::messages::notEnoughBytes);
-  EXPECT_EQ(std::get<0>(result).offset, 2);
-  EXPECT_EQ(hex(std::get<0>(result).remaining), hexOf("0000"));
+  EXPECT_TRUE(failedAt(result, 2, platform::stream::messages::notEnoughBytes, hexOf("0000")));
   // The form byte expected after an empty chunk at the end of input.
   EXPECT_TRUE(failsAt(binaryLit, "02", 1, platform::stream::messages::notEnoughBytes));
 }
@@ -200,9 +197,9 @@ TEST(BytesWire, TheWindowIsWrittenAndReadBackAtOffsetZero) {
   EXPECT_TRUE(pinsBytes(binaryBytes, Bytes(ByteString({1, 2}), 2, 0), "0000000000000000"));
   EXPECT_TRUE(pinsBytes(binaryBytes, Bytes(), "0000000000000000"));
   const auto read = platform::stream::runGetOrFail(binaryBytes, whole(bytesOf("0000000000000003 01 02 03")));
-  ASSERT_EQ(read.index(), 1u);
-  EXPECT_EQ(std::get<1>(read).value.offset(), 0u);
-  EXPECT_EQ(std::get<1>(read).value.size(), 3u);
+  ASSERT_TRUE(decoded(read));
+  EXPECT_EQ(doneOf(read).value.offset(), 0u);
+  EXPECT_EQ(doneOf(read).value.size(), 3u);
   EXPECT_TRUE(failsAtEveryCut(binaryBytes, "0000000000000003 01 02 03", Reads{8, 3}));
   EXPECT_TRUE(failsAt(binaryBytes, "0000000000000005 01 02 03", 8, endOfInput));
 }
@@ -219,8 +216,8 @@ TEST(BytesWire, ListsWriteEachWindow) {
             hexOf(countHex(2) + countHex(2) + "0a0b" + countHex(3) + "00010a"));
   const auto read = platform::stream::runGetOrFail(platform::stream::binaryList<binaryBytes>(),
                                                    whole(bytesOf(countHex(2) + countHex(2) + "0a0b" + countHex(0))));
-  ASSERT_EQ(read.index(), 1u);
-  const auto& blocks = std::get<1>(read).value;
+  ASSERT_TRUE(decoded(read));
+  const auto& blocks = doneOf(read).value;
   ASSERT_EQ(blocks.size(), 2u);
   EXPECT_TRUE(blocks[0] == Bytes(storage, 2, 2));
   EXPECT_EQ(blocks[0].offset(), 0u);

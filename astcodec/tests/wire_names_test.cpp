@@ -75,27 +75,15 @@ TEST(NameWire, StringNamesAreTheirStringAlone) {
 // names are read in place when they lie in one chunk and gathered when they do not.
 TEST(NameWire, MalformedCharactersFailAtTheirOffsetUnderEverySplit) {
   using platform::stream::messages::invalidChar;
-  const struct {
-    const char* hex;
-    std::int64_t offset;
-    std::string_view message;
-  } cases[] = {
-      {"0000000000000002 61 FF", 9, invalidChar},            // not a lead byte
-      {"0000000000000002 61 80", 9, invalidChar},            // a continuation byte alone
-      {"0000000000000002 C3A9 C328", 10, invalidChar},       // a lead byte without its continuation
-      {"0000000000000001 C0AF", 8, invalidChar},             // overlong
-      {"0000000000000001 F4908080", 8, invalidChar},         // above U+10FFFF
-      {"0000000000000002 61 E282", 9, endOfInput},           // cut inside a character
-      {"000000000000000a 6162636465666768", 16, endOfInput}, // fewer characters than counted
-  };
-  for (const auto& c : cases) {
-    for (const auto& [split, input] : everySplit(bytesOf(c.hex))) {
-      const auto result = platform::stream::runGetOrFail(binaryOccName, input);
-      ASSERT_EQ(result.index(), 0u) << c.hex << " " << split;
-      EXPECT_EQ(std::get<0>(result).offset, c.offset) << c.hex << " " << split;
-      EXPECT_EQ(std::get<0>(result).message, c.message) << c.hex << " " << split;
-    }
-  }
+  failsRows(binaryOccName, {
+                               {"0000000000000002 61 FF", 9, invalidChar},      // not a lead byte
+                               {"0000000000000002 61 80", 9, invalidChar},      // a continuation byte alone
+                               {"0000000000000002 C3A9 C328", 10, invalidChar}, // a lead byte without its continuation
+                               {"0000000000000001 C0AF", 8, invalidChar},       // overlong
+                               {"0000000000000001 F4908080", 8, invalidChar},   // above U+10FFFF
+                               {"0000000000000002 61 E282", 9, endOfInput},     // cut inside a character
+                               {"000000000000000a 6162636465666768", 16, endOfInput}, // fewer characters than counted
+                           });
 }
 
 TEST(NameWire, Lists) {

@@ -15,7 +15,7 @@ using astcodec::binaryPatSynDir;
 using astcodec::binaryPragma;
 
 // One vector or more for each of the 8 constructors: the tag, then the fields in declaration order.
-std::vector<Vector<Pragma>> pragmas() {
+Rows<Pragma> pragmas() {
   const RuleBndr typed(RuleBndr_1{nameY(), type17()});
   return {
       {Pragma_0{name(), Inline::NoInline, RuleMatch::ConLike, Phases(Phases_0{})}, "00" + N + "000000"},
@@ -48,7 +48,7 @@ std::vector<Vector<Pragma>> pragmas() {
   };
 }
 
-std::vector<Vector<PatSynDir>> directions() {
+Rows<PatSynDir> directions() {
   return {
       {Unidir{}, "00"},
       {ImplBidir{}, "01"},

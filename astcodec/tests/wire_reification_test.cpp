@@ -17,7 +17,7 @@ using astcodec::binaryModuleInfo;
 
 // One vector or more for each of the 9 constructors: the tag, then the fields in declaration order. A declaration
 // field has exactly the bytes of the declaration's own put.
-std::vector<Vector<Info>> results() {
+Rows<Info> results() {
   return {
       {Info_0{dec(), {}}, "00" + D + c0},
       {Info_0{dec8(), {dec(), dec8()}}, "00" + D8 + c2 + D + D8},
@@ -36,7 +36,7 @@ std::vector<Vector<Info>> results() {
   };
 }
 
-std::vector<Vector<AnnLookup>> lookups() {
+Rows<AnnLookup> lookups() {
   return {
       {AnnLookup_0{moduleMp()}, "00" + MOD},
       {AnnLookup_0{Module{PkgName{""}, ModName{"\xc3\xa9"}}}, "00" + c0 + c1 + "c3a9"},
@@ -44,7 +44,7 @@ std::vector<Vector<AnnLookup>> lookups() {
   };
 }
 
-std::vector<Vector<ModuleInfo>> moduleInfos() {
+Rows<ModuleInfo> moduleInfos() {
   return {
       {ModuleInfo{}, c0},
       {ModuleInfo{{moduleMp(), Module{PkgName{"q"}, ModName{""}}}}, c2 + MOD + c1 + "71" + c0},
@@ -60,8 +60,7 @@ TEST(ModuleInfoWire, NoTagThenTheModuleListBothWaysAndCutAnywhere) {
 // Module information is the module list alone: the same bytes as the module record's list.
 TEST(ModuleInfoWire, SameBytesAsTheModuleList) {
   for (const auto& v : moduleInfos())
-    EXPECT_EQ(hex(platform::bytes::toLazyByteString(astcodec::binaryModule.putList(v.value.f0))),
-              hex(bytesOf(v.bytes)));
+    EXPECT_EQ(hex(platform::bytes::toLazyByteString(astcodec::binaryModule.putList(v.value.f0))), hex(v.bytes.bytes));
   EXPECT_EQ(hex(platform::bytes::toLazyByteString(binaryModuleInfo.putList({ModuleInfo{}}))), hex(bytesOf(c1 + c0)));
 }
 
@@ -74,7 +73,7 @@ TEST(ReificationWire, EmptyListsAreTheirCountAlone) {
 // The front end's entry points run the same records.
 TEST(InfoWire, ThroughTheFrontEnd) {
   for (const auto& v : results()) {
-    EXPECT_EQ(hex(binaryfront::encode(binaryInfo, v.value)), hex(bytesOf(v.bytes)));
+    EXPECT_EQ(hex(binaryfront::encode(binaryInfo, v.value)), hex(v.bytes.bytes));
     const auto decoded = binaryfront::decodeOrFail(binaryInfo, binaryfront::encode(binaryInfo, v.value));
     ASSERT_EQ(decoded.index(), 1u) << v.value;
     EXPECT_TRUE(std::get<1>(decoded).value == v.value) << v.value;

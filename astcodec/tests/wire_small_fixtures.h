@@ -36,25 +36,6 @@ inline std::string cat(std::initializer_list<std::string_view> parts) {
   return out;
 }
 
-// Reading `hexText` gives the value `read` expects and ends at its last byte, however the input is chunked: for
-// encodings the reader accepts but the writer never produces.
-inline ::testing::AssertionResult readsAs(const RecordRead& read, std::string_view hexText) {
-  const std::vector<Byte> bytes = bytesOf(hexText);
-  for (const auto& [how, input] : everySplit(bytes)) {
-    const ReadOutcome done = read(input);
-    if (done.failed) return ::testing::AssertionFailure() << hex(bytes) << " (" << how << ") fails: " << done.message;
-    if (!done.equal) return ::testing::AssertionFailure() << hex(bytes) << " (" << how << ") differs";
-    if (done.offset != static_cast<std::int64_t>(bytes.size()))
-      return ::testing::AssertionFailure() << hex(bytes) << " (" << how << ") stops at " << done.offset;
-  }
-  return ::testing::AssertionSuccess();
-}
-template <class T>
-::testing::AssertionResult readsAs(const platform::stream::Binary<T>& record, std::string_view hexText,
-                                   const T& expected) {
-  return readsAs(RecordRead(record, &expected), hexText);
-}
-
 // Where reading stops, and why, when the input ends `cut` bytes into an integer that starts at
 // `start` of the input and is encoded as `integer`: the form byte, the 4-byte value and the sign
 // byte fail with the integer reader's own message at their offset; the count and the magnitude

@@ -16,17 +16,13 @@ namespace {
 using namespace terms;
 using namespace astcodec;
 
-template <class T> using Vectors = std::vector<std::pair<T, std::string>>;
+template <class T> using Vectors = platform::testing::Rows<T>;
+using platform::testing::pinsRows;
 
 // Checks each vector both ways; for a sum, the vectors come in tag order, one per constructor at least.
-template <class T> void checkVectors(const Binary<T>& record, const Vectors<T>& cases) {
-  for (const auto& [value, bytes] : cases) EXPECT_TRUE(pinsBytes(record, value, bytes)) << bytes;
-}
 template <class T> void checkEveryConstructor(const Binary<T>& record, const Vectors<T>& cases, std::size_t count) {
-  std::vector<bool> seen(count);
-  for (const auto& [value, bytes] : cases) seen.at(bytesOf(bytes).front()) = true;
-  EXPECT_EQ(std::count(seen.begin(), seen.end(), true), static_cast<std::ptrdiff_t>(count));
-  checkVectors(record, cases);
+  EXPECT_TRUE(platform::testing::coversEveryTag(cases, count));
+  pinsRows(record, cases);
 }
 
 const std::string int1 = "0000000000000001";
@@ -57,15 +53,15 @@ TEST(Patterns, EveryConstructorBothWays) {
 }
 
 TEST(Patterns, ExamplesOfTheLayout) {
-  checkVectors(binaryPat, Vectors<Pat>{
-                              {Pat_8{pat()}, "08 0c"},
-                              {Pat_2{{}}, "02" + c0},
-                              {Pat_4{pat(), 1, 2}, "04 0c 0000000000000001 0000000000000002"},
-                              {Pat_16{exp(), pat()}, "10 1c 0000000000000000 0c"},
-                              {Pat_13{name(), {}}, "0d" + N + c0},
-                              {Pat_5{name(), {}, {}}, "05" + N + c0 + c0},
-                              {Pat_14{{}}, "0e" + c0},
-                          });
+  pinsRows(binaryPat, Vectors<Pat>{
+                          {Pat_8{pat()}, "08 0c"},
+                          {Pat_2{{}}, "02" + c0},
+                          {Pat_4{pat(), 1, 2}, "04 0c 0000000000000001 0000000000000002"},
+                          {Pat_16{exp(), pat()}, "10 1c 0000000000000000 0c"},
+                          {Pat_13{name(), {}}, "0d" + N + c0},
+                          {Pat_5{name(), {}, {}}, "05" + N + c0 + c0},
+                          {Pat_14{{}}, "0e" + c0},
+                      });
   EXPECT_EQ(hex(platform::bytes::toLazyByteString(binaryPat.putList({pat(), pat(), pat()}))),
             hexOf("0000000000000003 0c0c0c"));
   const std::vector<Pat> many(300, pat());
@@ -123,14 +119,14 @@ TEST(Ranges, EveryConstructorBothWays) {
 
 // Products: no tag, the fields in order.
 TEST(MatchesAndClauses, FieldsInOrderWithoutTag) {
-  checkVectors(binaryMatch, Vectors<Match>{
-                                {match(), "0c 01 1c 0000000000000000 0000000000000000"},
-                                {Match{Pat(Pat_1{name()}), Body(Body_0{}), {dec()}}, "01" + N + "00" + c0 + c1 + D},
-                            });
-  checkVectors(binaryClause, Vectors<Clause>{
-                                 {clause(), c0 + "01" + E + c0},
-                                 {Clause{{pat()}, Body(Body_0{}), {dec()}}, c1 + P + "00" + c0 + c1 + D},
-                             });
+  pinsRows(binaryMatch, Vectors<Match>{
+                            {match(), "0c 01 1c 0000000000000000 0000000000000000"},
+                            {Match{Pat(Pat_1{name()}), Body(Body_0{}), {dec()}}, "01" + N + "00" + c0 + c1 + D},
+                        });
+  pinsRows(binaryClause, Vectors<Clause>{
+                             {clause(), c0 + "01" + E + c0},
+                             {Clause{{pat()}, Body(Body_0{}), {dec()}}, c1 + P + "00" + c0 + c1 + D},
+                         });
   // A declaration of clauses nests them with the same layout.
   EXPECT_TRUE(pinsBytes(binaryDec, Dec(Dec_0{name(), {clause()}}), "00" + N + c1 + C));
   const Clause nested{{}, Body(Body_1{exp()}), {Dec(Dec_0{name(), {clause()}})}};

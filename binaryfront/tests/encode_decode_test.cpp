@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/testing/stream_expectations.h"
+#include "platform/testing/wire_vectors.h"
 
 namespace {
 

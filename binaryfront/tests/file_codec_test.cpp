@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/testing/stream_expectations.h"
+#include "platform/testing/wire_vectors.h"
 #include "platform/testing/temp_files.h"
 
 namespace {

@@ -2,10 +2,15 @@
 #include "platform/testing/wire_vectors.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace platform::testing {
 
 std::string hexOf(std::string_view hexText) { return hex(bytesOf(hexText)); }
+
+std::ostream& operator<<(std::ostream& out, const Encoding& encoding) { return out << hex(encoding.bytes); }
+
+Encoding operator+(const Encoding& a, const Encoding& b) { return concat(a.bytes, b.bytes); }
 
 std::string countHex(std::uint64_t n) {
   std::string out;
@@ -46,47 +51,79 @@ std::vector<std::int64_t> readStarts(const Reads& reads) {
 std::int64_t startOfReadAt(const std::vector<std::int64_t>& starts, std::int64_t offset) {
   return *(std::upper_bound(starts.begin(), starts.end(), offset) - 1);
 }
+
+// The bytes, and the bytes followed by one more, under every split.
+std::vector<std::pair<std::string, LazyByteString>> aloneAndFollowed(const std::vector<Byte>& bytes) {
+  std::vector<std::pair<std::string, LazyByteString>> inputs = everySplit(bytes);
+  for (auto& [how, input] : everySplit(concat(bytes, {0xAA}))) inputs.emplace_back(how + ", followed", input);
+  return inputs;
+}
+
+// Each input reads to the value `read` expects, ending at the end of `bytes`, the rest left unread.
+::testing::AssertionResult readsBack(const RecordRead& read, const std::vector<Byte>& bytes) {
+  for (const auto& [how, input] : aloneAndFollowed(bytes)) {
+    const ReadOutcome done = read(input);
+    if (done.failed)
+      return ::testing::AssertionFailure()
+             << hex(bytes) << " (" << how << ") fails at " << done.offset << ": " << done.message;
+    if (!done.equal) return ::testing::AssertionFailure() << hex(bytes) << " (" << how << ") gives another value";
+    if (done.offset != static_cast<std::int64_t>(bytes.size()))
+      return ::testing::AssertionFailure() << hex(bytes) << " (" << how << ") stops at " << done.offset;
+    if (flat(done.remaining) != from(flat(input), done.offset))
+      return ::testing::AssertionFailure() << hex(bytes) << " (" << how << ") leaves " << hex(done.remaining);
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// Reading `bytes` fails with the same message at the same offset under every split, leaving the input from there on;
+// `where` says whether that offset and message are the right ones.
+template <class Where>
+::testing::AssertionResult failsAlike(const RecordRead& read, const std::vector<Byte>& bytes, Where where) {
+  std::optional<ReadOutcome> first;
+  for (const auto& [how, input] : everySplit(bytes)) {
+    const ReadOutcome failure = read(input);
+    if (!failure.failed) return ::testing::AssertionFailure() << hex(bytes) << " (" << how << ") reads as a value";
+    const bool same = !first || (failure.offset == first->offset && failure.message == first->message);
+    if (!same || !where(failure) || failure.offset > static_cast<std::int64_t>(bytes.size()) ||
+        flat(failure.remaining) != from(bytes, failure.offset))
+      return ::testing::AssertionFailure() << hex(bytes) << " (" << how << ") fails at " << failure.offset << ": "
+                                           << failure.message << ", leaving " << hex(failure.remaining);
+    if (!first) first = failure;
+  }
+  return ::testing::AssertionSuccess();
+}
 } // namespace
 
 namespace detail {
 
 ::testing::AssertionResult pinsBytes(const platform::bytes::Builder& put, const platform::bytes::Builder& putTwice,
-                                     const RecordRead& read, std::string_view hexText) {
-  const std::vector<Byte> expected = bytesOf(hexText);
+                                     const RecordRead& read, const Encoding& encoding) {
+  const std::vector<Byte>& expected = encoding.bytes;
   const std::string viaPut = hex(platform::bytes::toLazyByteString(put));
   if (viaPut != hex(expected))
     return ::testing::AssertionFailure() << "put writes " << viaPut << ", expected " << hex(expected);
   // A list element has the bytes of the value alone.
   const std::string asList = hex(platform::bytes::toLazyByteString(putTwice));
-  if (asList != hex(bytesOf(countHex(2) + std::string(hexText) + std::string(hexText))))
+  if (asList != hex(concat(concat(count8(2), expected), expected)))
     return ::testing::AssertionFailure() << "as list elements: " << asList;
-  // The bytes do not depend on where the output buffers break.
-  for (std::size_t size = 1; size <= expected.size(); ++size) {
-    const auto run = platform::bytes::runScheduled({size}, put);
+  // The bytes do not depend on where the output buffers break: buffers of one size, or of 1, 2 and 3 bytes in turn.
+  std::vector<std::vector<std::size_t>> schedules{{1, 2, 3}};
+  for (std::size_t size = 1; size <= expected.size(); ++size) schedules.push_back({size});
+  for (const auto& sizes : schedules) {
+    const auto run = platform::bytes::runScheduled(sizes, put);
     if (flat(run.bytes) != expected)
-      return ::testing::AssertionFailure() << "in buffers of " << size << " bytes: " << hex(run.bytes);
+      return ::testing::AssertionFailure() << "in buffers of " << sizes.front() << " bytes: " << hex(run.bytes);
   }
-  std::vector<Byte> followed = expected;
-  followed.push_back(0xAA);
-  std::vector<LazyByteString> inputs = splits(expected);
-  inputs.push_back(whole(followed));
-  for (const LazyByteString& input : inputs) {
-    const ReadOutcome done = read(input);
-    if (done.failed)
-      return ::testing::AssertionFailure()
-             << "reading " << hex(input) << " fails at " << done.offset << ": " << done.message;
-    if (!done.equal) return ::testing::AssertionFailure() << "reading " << hex(input) << " gives another value";
-    if (done.offset != static_cast<std::int64_t>(expected.size()))
-      return ::testing::AssertionFailure() << "reading " << hex(input) << " stops at " << done.offset;
-    if (flat(done.remaining) != from(flat(input), done.offset))
-      return ::testing::AssertionFailure() << "reading " << hex(input) << " leaves " << hex(done.remaining);
-  }
-  return ::testing::AssertionSuccess();
+  return readsBack(read, expected);
 }
 
-::testing::AssertionResult failsAtEveryCut(const RecordRead& read, std::string_view hexText,
+::testing::AssertionResult readsAs(const RecordRead& read, const Encoding& encoding) {
+  return readsBack(read, encoding.bytes);
+}
+
+::testing::AssertionResult failsAtEveryCut(const RecordRead& read, const Encoding& encoding,
                                            std::string_view alsoAccepted, const Reads* reads) {
-  const std::vector<Byte> bytes = bytesOf(hexText);
+  const std::vector<Byte>& bytes = encoding.bytes;
   std::vector<std::int64_t> starts;
   if (reads != nullptr) {
     starts = readStarts(*reads);
@@ -96,37 +133,46 @@ namespace detail {
   std::int64_t previous = 0;
   for (std::size_t cut = 0; cut < bytes.size(); ++cut) {
     const std::vector<Byte> prefix(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut));
-    const ReadOutcome failure = read(whole(prefix));
-    if (!failure.failed) return ::testing::AssertionFailure() << "the first " << cut << " bytes read as a value";
     const auto at = static_cast<std::int64_t>(cut);
-    const bool where = reads != nullptr ? failure.offset == startOfReadAt(starts, at)
-                                        : failure.offset == at || (cut > 0 && failure.offset == previous);
-    const bool known = failure.message == platform::stream::messages::endOfInput ||
-                       (!alsoAccepted.empty() && failure.message == alsoAccepted);
-    if (!known || !where || flat(failure.remaining) != from(prefix, failure.offset))
-      return ::testing::AssertionFailure() << "the first " << cut << " bytes fail at " << failure.offset << ": "
-                                           << failure.message << ", leaving " << hex(failure.remaining);
-    previous = failure.offset;
+    const auto known = [&](const ReadOutcome& failure) {
+      const bool where = reads != nullptr ? failure.offset == startOfReadAt(starts, at)
+                                          : failure.offset == at || (cut > 0 && failure.offset == previous);
+      return where && (failure.message == platform::stream::messages::endOfInput ||
+                       (!alsoAccepted.empty() && failure.message == alsoAccepted));
+    };
+    auto result = failsAlike(read, prefix, known);
+    if (!result) return result << " (the first " << cut << " bytes)";
+    previous = read(whole(prefix)).offset;
   }
   return ::testing::AssertionSuccess();
 }
 
-::testing::AssertionResult failsAt(const RecordRead& read, std::string_view hexText, std::int64_t offset,
+::testing::AssertionResult failsAt(const RecordRead& read, const Encoding& encoding, std::int64_t offset,
                                    std::string_view message) {
-  const std::vector<Byte> bytes = bytesOf(hexText);
+  const std::vector<Byte>& bytes = encoding.bytes;
   if (offset > static_cast<std::int64_t>(bytes.size()))
     return ::testing::AssertionFailure() << "offset " << offset << " lies past " << hex(bytes);
-  const std::vector<Byte> rest = from(bytes, offset);
-  for (const auto& [how, input] : everySplit(bytes)) {
-    const ReadOutcome failure = read(input);
-    if (!failure.failed) return ::testing::AssertionFailure() << hex(bytes) << " (" << how << ") reads as a value";
-    if (failure.offset != offset || failure.message != message)
-      return ::testing::AssertionFailure()
-             << hex(bytes) << " (" << how << ") fails at " << failure.offset << ": " << failure.message;
-    if (flat(failure.remaining) != rest)
-      return ::testing::AssertionFailure()
-             << hex(bytes) << " (" << how << ") leaves " << hex(failure.remaining) << ", not " << hex(rest);
+  return failsAlike(read, bytes,
+                    [&](const ReadOutcome& failure) { return failure.offset == offset && failure.message == message; });
+}
+
+::testing::AssertionResult coversEveryTag(const std::vector<std::vector<Byte>>& encodings, std::size_t count) {
+  std::size_t next = 0; // the lowest tag not yet seen
+  for (const std::vector<Byte>& bytes : encodings) {
+    if (bytes.empty() || bytes.front() > next || std::size_t{bytes.front()} + 1 < next)
+      return ::testing::AssertionFailure() << hex(bytes) << " out of tag order, after tag " << next - 1;
+    if (bytes.front() == next) ++next;
   }
+  if (next != count) return ::testing::AssertionFailure() << "the rows hold tags 0 to " << next - 1 << " of " << count;
+  return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult failedAt(const platform::stream::DecodeError& failure, std::int64_t offset,
+                                    std::string_view message, const std::optional<Encoding>& remaining) {
+  if (failure.offset != offset || failure.message != message)
+    return ::testing::AssertionFailure() << "fails at " << failure.offset << ": " << failure.message;
+  if (remaining && flat(failure.remaining) != remaining->bytes)
+    return ::testing::AssertionFailure() << "leaves " << hex(failure.remaining) << ", not " << hex(remaining->bytes);
   return ::testing::AssertionSuccess();
 }
 

@@ -4,7 +4,7 @@
 #include <limits>
 #include <stdexcept>
 
-#include "platform/testing/stream_expectations.h"
+#include "platform/testing/wire_vectors.h"
 
 namespace {
 
@@ -13,25 +13,8 @@ using namespace platform::stream;
 namespace msg = platform::stream::messages;
 using Bytes = std::vector<Byte>;
 
-template <class T> using EncodingTable = std::vector<std::pair<T, Bytes>>;
-struct FailureCase {
-  Bytes bytes;
-  std::int64_t offset;
-  std::string_view message;
-};
-
-template <class T> void checkTable(const EncodingTable<T>& table) {
-  for (const auto& [value, bytes] : table) {
-    SCOPED_TRACE(platform::bytes::toHex(bytes));
-    expectEncoding(value, bytes);
-  }
-}
-template <class T> void checkFailures(const std::vector<FailureCase>& cases) {
-  for (const auto& c : cases) {
-    SCOPED_TRACE(platform::bytes::toHex(c.bytes));
-    expectFails<T>(c.bytes, c.offset, c.message);
-  }
-}
+template <class T> void checkTable(const Rows<T>& table) { pinsRows(binaryOf<T>(), table); }
+template <class T> void checkFailures(const FailureRows& cases) { failsRows(binaryOf<T>(), cases); }
 
 TEST(Encodings, Word8IsOneByte) {
   checkTable<std::uint8_t>({{0, {0x00}}, {0x7F, {0x7F}}, {0xFF, {0xFF}}});
@@ -135,7 +118,8 @@ TEST(Encodings, StringsOfEveryShortLengthAndLayout) {
         bad[at] = '\xC0';
       }
       SCOPED_TRACE("length " + std::to_string(n) + ", special at " + std::to_string(at));
-      expectEncoding(text, concat(count8(static_cast<std::int64_t>(n)), Bytes(text.begin(), text.end())));
+      EXPECT_TRUE(pinsBytes(binaryOf<std::string>(), text,
+                            concat(count8(static_cast<std::int64_t>(n)), Bytes(text.begin(), text.end()))));
       if (at < n) {
         EXPECT_THROW(encodeWhole(bad), std::invalid_argument);
         EXPECT_THROW(encodeTiny(bad), std::invalid_argument);
@@ -182,13 +166,15 @@ TEST(Encodings, StringReadsOfEveryShortLayout) {
       for (const std::string& c : wide) {
         std::string text(n, 'q');
         text.replace(at, 1, c);
-        expectEncoding(text, concat(count8(static_cast<std::int64_t>(n)), Bytes(text.begin(), text.end())));
+        EXPECT_TRUE(pinsBytes(binaryOf<std::string>(), text,
+                              concat(count8(static_cast<std::int64_t>(n)), Bytes(text.begin(), text.end()))));
       }
       for (const std::string& c : malformed) {
         std::string text(n, 'q');
         text.replace(at, 1, c);
-        expectFails<std::string>(concat(count8(static_cast<std::int64_t>(n)), Bytes(text.begin(), text.end())),
-                                 static_cast<std::int64_t>(8 + at), msg::invalidChar);
+        EXPECT_TRUE(failsAt(binaryOf<std::string>(),
+                            concat(count8(static_cast<std::int64_t>(n)), Bytes(text.begin(), text.end())),
+                            static_cast<std::int64_t>(8 + at), msg::invalidChar));
       }
     }
   }
@@ -245,8 +231,8 @@ TEST(Encodings, LongListsAcrossOddChunks) {
       std::vector<std::size_t> cuts;
       for (std::size_t cut = step; cut < encoded.size(); cut += step) cuts.push_back(cut);
       auto result = runGetOrFail(binaryOf<T>(), chunked(encoded, cuts));
-      ASSERT_EQ(result.index(), 1u) << "chunks of " << step;
-      EXPECT_TRUE(std::get<1>(result).value == value) << "chunks of " << step;
+      ASSERT_TRUE(decoded(result)) << "chunks of " << step;
+      EXPECT_TRUE(doneOf(result).value == value) << "chunks of " << step;
     }
   };
   check(ints);

@@ -9,7 +9,7 @@
 #include "platform/bytes/scheduled_driver.h"
 #include "platform/testing/memory_limit.h"
 #include "platform/testing/one_chunk_source.h"
-#include "platform/testing/stream_expectations.h"
+#include "platform/testing/wire_vectors.h"
 
 namespace {
 std::atomic<std::size_t> largestRequest{0};
@@ -103,8 +103,7 @@ TEST(HostileInput, NestedListsReserveTogetherNoMoreThanTheInputJustifies) {
   const LazyByteString input = whole(bytes);
   const auto failsAtTheEnd = [&] {
     const auto result = runGetOrFail(binaryTypeRep, input);
-    return result.index() == 0 && std::get<0>(result).offset == static_cast<std::int64_t>(bytes.size()) &&
-           std::get<0>(result).message == messages::endOfInput;
+    return static_cast<bool>(failedAt(result, static_cast<std::int64_t>(bytes.size()), messages::endOfInput));
   };
   if (!addressSpaceLimitsWork) {
     EXPECT_TRUE(failsAtTheEnd());
@@ -119,9 +118,9 @@ TEST(HostileInput, NestedListsReserveTogetherNoMoreThanTheInputJustifies) {
 // Values of no bytes are not bounded by the input: a list holds at most 256 of them, and one more fails with the
 // end-of-input failure after the count, whatever the count. Writers refuse a longer list before any byte.
 template <class T> void expectAtMost256() {
-  expectDecodes(count8(256), std::vector<T>(256));
+  EXPECT_TRUE(readsAs(binaryOf<std::vector<T>>(), count8(256), std::vector<T>(256)));
   for (std::int64_t count : {std::int64_t{257}, std::int64_t{10'000'000}, std::numeric_limits<std::int64_t>::max()})
-    expectFails<std::vector<T>>(count8(count), 8, messages::endOfInput);
+    EXPECT_TRUE(failsAt(binaryOf<std::vector<T>>(), count8(count), 8, messages::endOfInput)) << count;
   EXPECT_EQ(written([](BufferWriter& w) { Codec<std::vector<T>>::write(w, std::vector<T>(256)); }), count8(256));
   platform::bytes::ScheduledDriver driver({4096});
   BufferWriter w(driver, driver.start());

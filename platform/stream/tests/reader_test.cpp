@@ -1,7 +1,7 @@
 // The Reader: it pulls a chunk only when a read needs one and never after the end of input, joins
 // only across chunk breaks, and keeps every byte it gathered for a read that could not complete.
 #include "platform/testing/one_chunk_source.h"
-#include "platform/testing/stream_expectations.h"
+#include "platform/testing/wire_vectors.h"
 
 namespace {
 
@@ -168,9 +168,9 @@ TEST(Runners, OtherExceptionsPassThrough) {
 TEST(Runners, AGetThatNeedsNoBytesSucceedsOnEmptyInput) {
   static constexpr Binary<int> constant{nullptr, [](Reader&) { return 7; }, nullptr, nullptr, nullptr};
   auto result = runGetOrFail(constant, LazyByteString());
-  ASSERT_EQ(result.index(), 1u);
-  EXPECT_EQ(std::get<1>(result).value, 7);
-  EXPECT_EQ(std::get<1>(result).offset, 0);
+  ASSERT_TRUE(decoded(result));
+  EXPECT_EQ(doneOf(result).value, 7);
+  EXPECT_EQ(doneOf(result).offset, 0);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "platform/bytes/bytes.h"
 #include "platform/stream/stream.h"
+#include "platform/testing/wire_vectors.h"
 
 namespace {
 
@@ -26,8 +27,8 @@ template <class T> T roundTrip(const Binary<T>& record, const T& value) {
   const LazyByteString bytes = toLazyByteString(record.put(value));
   EXPECT_EQ(bytes, viaCodec(value));
   auto result = runGetOrFail(record, bytes);
-  EXPECT_EQ(result.index(), 1u);
-  return std::get<1>(result).value;
+  EXPECT_TRUE(platform::testing::decoded(result));
+  return platform::testing::doneOf(result).value;
 }
 
 TEST(Records, BuiltRecordsMatchTheCodecsOfTheirTypes) {

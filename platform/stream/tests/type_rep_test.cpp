@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/testing/stream_expectations.h"
+#include "platform/testing/wire_vectors.h"
 
 namespace {
 
@@ -27,16 +27,16 @@ TEST(TypeReps, DeeplyNestedOnesFailCleanly) {
   const TypeRep deepest = nestedRep(Reader::maxDepth);
   const LazyByteString ok = platform::bytes::toLazyByteString(binaryTypeRep.put(deepest));
   auto result = runGetOrFail(binaryTypeRep, ok);
-  ASSERT_EQ(result.index(), 1u);
-  EXPECT_TRUE(std::get<1>(result).value == deepest);
+  ASSERT_TRUE(decoded(result));
+  EXPECT_TRUE(doneOf(result).value == deepest);
 
   // One level more than the writer writes: three names and one argument, the deepest one.
   const LazyByteString tooDeep =
       platform::bytes::toLazyByteString(binaryString.put("p") + binaryString.put("m") + binaryString.put("f") +
                                         binaryInt.put(1) + binaryTypeRep.put(deepest));
   auto failed = runGetOrFail(binaryTypeRep, tooDeep);
-  ASSERT_EQ(failed.index(), 0u);
-  EXPECT_EQ(std::get<0>(failed).message, msg::tooDeep);
+  ASSERT_FALSE(decoded(failed));
+  EXPECT_EQ(failureOf(failed).message, msg::tooDeep);
 }
 
 // What the reader refuses, the writer refuses: put before copying, write before any byte of the
