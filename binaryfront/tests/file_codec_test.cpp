@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/testing/wire_vectors.h"
 #include "platform/testing/temp_files.h"
+#include "platform/testing/wire_vectors.h"
 
 namespace {
 
