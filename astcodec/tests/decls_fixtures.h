@@ -11,9 +11,9 @@
 
 #include "astcodec/tests/terms_fixtures.h"
 
-namespace decls {
+namespace astcodec::testing::decls {
 
-using namespace terms;
+using namespace astcodec::testing::terms;
 using platform::stream::messages::invalidTag;
 using platform::testing::asksFor;
 
@@ -61,4 +61,4 @@ template <class T> void expectEveryConstructor(const platform::stream::Binary<T>
   }
 }
 
-} // namespace decls
+} // namespace astcodec::testing::decls

@@ -5,7 +5,7 @@
 
 #include "platform/syntax/syntax.h"
 
-namespace astcodec::tests {
+namespace astcodec::testing {
 
 // `levels` applications of `wrap`, the innermost to `leaf` (so `levels` - 1 wraps around it).
 template <class T, class Wrap> T chain(int levels, T leaf, Wrap wrap) {
@@ -30,4 +30,9 @@ inline platform::stream::TypeRep nestedTypeRep(int levels) {
   return rep;
 }
 
-} // namespace astcodec::tests
+} // namespace astcodec::testing
+
+// The helpers' former namespace, which stack_at_the_limit_test.cpp still names.
+namespace astcodec {
+namespace tests = testing;
+} // namespace astcodec

@@ -18,8 +18,8 @@ using namespace platform::syntax;
 
 constexpr Byte kParens = 26; // the expression constructor whose only field is an expression
 
-using astcodec::tests::chain;
-using astcodec::tests::nested;
+using astcodec::testing::chain;
+using astcodec::testing::nested;
 
 // The limit is large enough for real programs.
 static_assert(maxNestingDepth >= 2000);
@@ -134,7 +134,7 @@ TEST(Nesting, PutRefusesAValueOfAnyDepthBeforeCopyingIt) {
 
 // The type representation of a serialised value counts its levels as the reader does.
 TEST(Nesting, ASerialisedValuesTypeIsBoundedAsTheReaderBoundsIt) {
-  const auto serialized = [](int levels) { return Serialized{astcodec::tests::nestedTypeRep(levels), {7}}; };
+  const auto serialized = [](int levels) { return Serialized{astcodec::testing::nestedTypeRep(levels), {7}}; };
   const Serialized deepest = serialized(maxNestingDepth);
   auto result = platform::stream::runGetOrFail(binarySerialized,
                                                platform::bytes::toLazyByteString(binarySerialized.put(deepest)));

@@ -17,7 +17,7 @@
 #include "platform/testing/test_kit.h"
 #include "platform/testing/wire_vectors.h"
 
-namespace astcodec::tests {
+namespace astcodec::testing {
 
 using namespace platform::testing;
 using platform::bytes::runScheduled;
@@ -138,4 +138,4 @@ template <class Family> void everySumRejectsTagsFromItsConstructorCount() {
   forEachRecordOf<Family>([](const auto& record, const char* name) { rejectsTagAtCount(record, name); });
 }
 
-} // namespace astcodec::tests
+} // namespace astcodec::testing

@@ -4,7 +4,7 @@
 namespace {
 
 using namespace astcodec;
-using namespace astcodec::tests;
+using namespace astcodec::testing;
 
 TEST(ExpressionRecords, RoundTripUnderEveryChunking) { everyRecordRoundTrips<ExpressionTypes>(); }
 

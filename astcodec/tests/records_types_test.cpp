@@ -5,7 +5,7 @@
 namespace {
 
 using namespace astcodec;
-using namespace astcodec::tests;
+using namespace astcodec::testing;
 
 TEST(TypeRecords, RoundTripUnderEveryChunking) { everyRecordRoundTrips<TypeTypes>(); }
 

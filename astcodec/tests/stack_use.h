@@ -12,7 +12,7 @@
 #include <functional>
 #include <stdexcept>
 
-namespace astcodec::tests {
+namespace astcodec::testing {
 
 inline constexpr std::uint8_t stackPaint = 0xA5;
 
@@ -65,4 +65,9 @@ inline std::size_t stackUsedBy(const std::function<void()>& body, std::size_t st
   return used;
 }
 
-} // namespace astcodec::tests
+} // namespace astcodec::testing
+
+// The helpers' former namespace, which stack_at_the_limit_test.cpp still names.
+namespace astcodec {
+namespace tests = testing;
+} // namespace astcodec

@@ -8,7 +8,7 @@
 #include "astcodec/astcodec.h"
 #include "platform/testing/wire_vectors.h"
 
-namespace terms {
+namespace astcodec::testing::terms {
 
 using namespace platform::syntax;
 using platform::bytes::BufferRequest;
@@ -75,4 +75,4 @@ inline const Reads rE{1, 8}; // also E29 and D
 inline const Reads rEA{1, 8, 1};
 inline const Reads rS = rTag.then(rE); // also G
 
-} // namespace terms
+} // namespace astcodec::testing::terms

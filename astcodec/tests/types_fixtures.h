@@ -12,7 +12,7 @@
 #include "astcodec/astcodec.h"
 #include "platform/testing/wire_vectors.h"
 
-namespace types {
+namespace astcodec::testing::types {
 
 using namespace platform::syntax;
 using namespace astcodec;
@@ -97,4 +97,4 @@ inline const std::string BU = "01" + N + T;
 inline const Reads rN{8, 1, 1};
 inline const Reads rBinder = Reads::of({{1}, rN, {1}});
 
-} // namespace types
+} // namespace astcodec::testing::types

@@ -10,7 +10,7 @@
 
 namespace {
 
-using namespace decls;
+using namespace astcodec::testing::decls;
 using astcodec::binaryDec;
 
 // One vector or more for each of the 26 constructors: the tag, then the fields in declaration order.

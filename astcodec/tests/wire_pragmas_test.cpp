@@ -10,7 +10,7 @@
 
 namespace {
 
-using namespace decls;
+using namespace astcodec::testing::decls;
 using astcodec::binaryPatSynDir;
 using astcodec::binaryPragma;
 

@@ -14,7 +14,7 @@
 
 namespace {
 
-using namespace terms;
+using namespace astcodec::testing::terms;
 using astcodec::binaryExp;
 
 const std::string one = "0000000000000001";

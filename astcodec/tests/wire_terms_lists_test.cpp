@@ -12,7 +12,7 @@
 
 namespace {
 
-using namespace terms;
+using namespace astcodec::testing::terms;
 using namespace astcodec;
 using platform::bytes::Byte;
 using platform::testing::flat;

@@ -13,7 +13,7 @@
 
 namespace {
 
-using namespace terms;
+using namespace astcodec::testing::terms;
 using namespace astcodec;
 
 template <class T> using Vectors = platform::testing::Rows<T>;

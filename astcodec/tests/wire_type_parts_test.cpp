@@ -11,7 +11,7 @@
 
 namespace {
 
-using namespace types;
+using namespace astcodec::testing::types;
 
 // The innermost constructor of the nested example: constructor 0 with no fields after its name.
 Con con0() { return Con(Con_0{name(), {}}); }

@@ -9,7 +9,7 @@
 
 namespace {
 
-using namespace types;
+using namespace astcodec::testing::types;
 
 TEST(TypeWire, EveryConstructor) {
   const Vector<Type> cases[] = {

@@ -11,7 +11,7 @@ namespace {
 
 using namespace platform::testing;
 using namespace platform::stream;
-using file_test::TempDir;
+using platform::testing::TempDir;
 namespace msg = platform::stream::messages;
 using platform::base::IOError;
 using platform::bytes::defaultChunkSize;
@@ -30,22 +30,22 @@ TEST(FileCodec, FileHoldsExactlyTheEncodingAndDecodesBack) {
   TempDir dir;
   const auto path = dir / "ints.bin";
   const auto value = sampleInts(20000); // several chunks
-  const std::size_t before = file_test::openDescriptors();
+  const std::size_t before = platform::testing::openDescriptors();
   binaryfront::encodeFile(binaryInts, path, value);
-  EXPECT_EQ(file_test::readAll(path), flat(binaryfront::encode(binaryInts, value)));
+  EXPECT_EQ(platform::testing::readAll(path), flat(binaryfront::encode(binaryInts, value)));
   EXPECT_EQ(binaryfront::decodeFile(binaryInts, path), value);
   auto result = binaryfront::decodeFileOrFail(binaryInts, path);
   ASSERT_EQ(result.index(), 1u);
   EXPECT_EQ(std::get<1>(result), value);
-  EXPECT_EQ(file_test::openDescriptors(), before);
+  EXPECT_EQ(platform::testing::openDescriptors(), before);
 }
 
 TEST(FileCodec, EncodeFileOverALongerFileLeavesOnlyTheNewBytes) {
   TempDir dir;
   const auto path = dir / "over.bin";
-  file_test::writeAll(path, Bytes(100000, 0xAB));
+  platform::testing::writeAll(path, Bytes(100000, 0xAB));
   binaryfront::encodeFile(binaryInt, path, std::int64_t{3});
-  EXPECT_EQ(file_test::readAll(path), count8(3));
+  EXPECT_EQ(platform::testing::readAll(path), count8(3));
 }
 
 TEST(FileCodec, AFileEndingInsideAValueFailsWithOffsetAndMessage) {
@@ -53,8 +53,8 @@ TEST(FileCodec, AFileEndingInsideAValueFailsWithOffsetAndMessage) {
   const auto path = dir / "cut.bin";
   const Bytes full = flat(binaryfront::encode(binaryInts, sampleInts(10000)));
   const Bytes cut(full.begin(), full.end() - 4);
-  file_test::writeAll(path, cut);
-  const std::size_t before = file_test::openDescriptors();
+  platform::testing::writeAll(path, cut);
+  const std::size_t before = platform::testing::openDescriptors();
   auto result = binaryfront::decodeFileOrFail(binaryInts, path);
   ASSERT_EQ(result.index(), 0u);
   const binaryfront::FileFailure expected{static_cast<std::int64_t>(cut.size()) - 4, std::string(msg::endOfInput)};
@@ -68,13 +68,13 @@ TEST(FileCodec, AFileEndingInsideAValueFailsWithOffsetAndMessage) {
   } catch (const platform::base::ErrorCall& e) {
     EXPECT_EQ(e.message(), msg::endOfInput) << "exactly the decoder's message, without the offset";
   }
-  EXPECT_EQ(file_test::openDescriptors(), before);
+  EXPECT_EQ(platform::testing::openDescriptors(), before);
 }
 
 TEST(FileCodec, EmptyFileGivesEndOfInputAtOnce) {
   TempDir dir;
   const auto path = dir / "empty.bin";
-  file_test::writeAll(path, {});
+  platform::testing::writeAll(path, {});
   EXPECT_EQ(binaryfront::decodeFile(binaryNothing, path), 42);
   auto result = binaryfront::decodeFileOrFail(binaryInt, path);
   ASSERT_EQ(result.index(), 0u);
@@ -86,7 +86,7 @@ TEST(FileCodec, BytesAfterTheValueAreNeverRead) {
   const auto path = dir / "trailing.bin";
   Bytes bytes = count8(77);
   bytes.resize(5 * defaultChunkSize, 0xCD);
-  file_test::writeAll(path, bytes);
+  platform::testing::writeAll(path, bytes);
   EXPECT_EQ(binaryfront::decodeFile(binaryInt, path), 77);
   platform::base::BinaryFile file(path, platform::base::FileMode::Read);
   auto result = binaryfront::decodeFile4(binaryInt, file);
@@ -101,7 +101,7 @@ TEST(FileCodec, BytesAfterTheValueAreNeverRead) {
 TEST(FileCodec, TheFeedReadsAtMostADefaultChunkAtATime) {
   TempDir dir;
   const auto path = dir / "chunks.bin";
-  file_test::writeAll(path, Bytes(2 * defaultChunkSize + 100, 1));
+  platform::testing::writeAll(path, Bytes(2 * defaultChunkSize + 100, 1));
   platform::base::BinaryFile file(path, platform::base::FileMode::Read);
   binaryfront::FileSource source(file);
   std::vector<std::size_t> sizes;
@@ -146,10 +146,10 @@ inline constexpr Binary<Failing> binaryFailing{nullptr, nullptr, nullptr, &write
 TEST(FileCodec, AnExceptionWhileEncodingLeavesTheFileClosedWithTheChunksWrittenBefore) {
   TempDir dir;
   const auto path = dir / "partial.bin";
-  const std::size_t before = file_test::openDescriptors();
+  const std::size_t before = platform::testing::openDescriptors();
   EXPECT_THROW(binaryfront::encodeFile(binaryFailing, path, Failing{}), std::runtime_error);
-  EXPECT_EQ(file_test::openDescriptors(), before);
-  EXPECT_EQ(file_test::readAll(path), Bytes(3 * defaultChunkSize, 0x5A));
+  EXPECT_EQ(platform::testing::openDescriptors(), before);
+  EXPECT_EQ(platform::testing::readAll(path), Bytes(3 * defaultChunkSize, 0x5A));
 }
 
 } // namespace

@@ -64,7 +64,7 @@ void feedInSteps(const std::filesystem::path& path, const Bytes& bytes, std::siz
 
 TEST(PipeFeed, ByteStringsDecodedFromShortReadsHoldLittleMoreThanTheirBytes) {
   std::signal(SIGPIPE, SIG_IGN); // a reader that stops early must not end the writer's process
-  file_test::TempDir dir;
+  platform::testing::TempDir dir;
   const auto path = dir / "fifo";
   ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
   // 2048 byte strings of 8 bytes: each read brings either a length or the bytes of one string.

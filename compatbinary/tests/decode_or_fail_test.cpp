@@ -87,9 +87,9 @@ TEST(DecodeOrFailIO, TheKindTestIsExactType) {
 }
 
 TEST(DecodeFileOrFailPrime, DropsTheOffsetAndKeepsTheMessage) {
-  file_test::TempDir dir;
+  platform::testing::TempDir dir;
   const auto cut = dir / "cut.bin";
-  file_test::writeAll(cut, concat(count8(3), {'a', 'b'}));
+  platform::testing::writeAll(cut, concat(count8(3), {'a', 'b'}));
   auto full = binaryfront::decodeFileOrFail(binaryString, cut);
   ASSERT_EQ(full.index(), 0u);
   auto result = compatbinary::decodeFileOrFailPrime(binaryString, cut);
@@ -97,7 +97,7 @@ TEST(DecodeFileOrFailPrime, DropsTheOffsetAndKeepsTheMessage) {
   EXPECT_EQ(std::get<0>(result), std::get<0>(full).message);
 
   const auto trailing = dir / "trailing.bin";
-  file_test::writeAll(trailing, concat(count8(1), {'z', 'q', 'q'}));
+  platform::testing::writeAll(trailing, concat(count8(1), {'z', 'q', 'q'}));
   auto ok = compatbinary::decodeFileOrFailPrime(binaryString, trailing);
   ASSERT_EQ(ok.index(), 1u);
   EXPECT_EQ(std::get<1>(ok), "z");

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-namespace file_test {
+namespace platform::testing {
 
 class TempDir {
 public:
@@ -44,4 +44,4 @@ inline std::size_t openDescriptors() {
   return n;
 }
 
-} // namespace file_test
+} // namespace platform::testing
