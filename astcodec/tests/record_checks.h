@@ -118,6 +118,30 @@ template <class T> void rejectsTagAtCount(const Binary<T>& record, const char* n
   }
 }
 
+// The list form: the empty list is its count alone; a list of two values is the count as 8 bytes big-endian, then
+// each value exactly as put writes it alone, and reads back through the framework's list reader. The count asks for 8
+// free bytes where it stands: with 7 free it asks for 8 at the start; with 8 it is written in place, and nothing asks
+// for room before its end.
+template <class T> void listFormHolds(const Binary<T>& record, const char* name) {
+  SCOPED_TRACE(name);
+  RandomValueGenerator values = generator(std::hash<std::string_view>{}(name) + 1);
+  EXPECT_EQ(hex(platform::bytes::toLazyByteString(record.putList({}))), hex(count8(0)));
+  EXPECT_TRUE(asksFor(record.putList({}), {7, 64}, {{8, 0}}));
+  EXPECT_TRUE(asksFor(record.putList({}), {8, 64}, {}));
+  for (int i = 0; i < 4; ++i) {
+    const std::vector<T> list{sample<T>(values, 1), sample<T>(values, 1)};
+    const std::vector<Byte> expected = concat(concat(count8(2), encode(record, list[0])), encode(record, list[1]));
+    EXPECT_EQ(hex(platform::bytes::toLazyByteString(record.putList(list))), hex(expected));
+    platform::stream::Reader reader(whole(expected));
+    EXPECT_TRUE(platform::stream::Codec<std::vector<T>>::read(reader) == list);
+    EXPECT_EQ(reader.offset(), static_cast<std::int64_t>(expected.size()));
+    EXPECT_TRUE(asksFor(record.putList(list), {7, std::size_t{1} << 20}, {{8, 0}}));
+    const auto eight = runScheduled({8, std::size_t{1} << 20}, record.putList(list));
+    for (const platform::bytes::BufferRequest& request : eight.requests) EXPECT_GE(request.position, 8u);
+    EXPECT_EQ(hex(eight.bytes), hex(expected));
+  }
+}
+
 // A sample value of some size; each of its proper prefixes fails, at an offset within the prefix.
 template <class T> void truncationFails(const Binary<T>& record, RandomValueGenerator& values) {
   std::vector<Byte> bytes;
@@ -133,6 +157,9 @@ template <class T> void truncationFails(const Binary<T>& record, RandomValueGene
 // The family-wide checks of one family's test file.
 template <class Family> void everyRecordRoundTrips() {
   forEachRecordOf<Family>([](const auto& record, const char* name) { roundTrips(record, name); });
+}
+template <class Family> void everyRecordKeepsTheListForm() {
+  forEachRecordOf<Family>([](const auto& record, const char* name) { listFormHolds(record, name); });
 }
 template <class Family> void everySumRejectsTagsFromItsConstructorCount() {
   forEachRecordOf<Family>([](const auto& record, const char* name) { rejectsTagAtCount(record, name); });

@@ -8,6 +8,8 @@ using namespace astcodec::testing;
 
 TEST(DeclarationRecords, RoundTripUnderEveryChunking) { everyRecordRoundTrips<DeclarationTypes>(); }
 
+TEST(DeclarationRecords, ListsAreTheCountThenEachElement) { everyRecordKeepsTheListForm<DeclarationTypes>(); }
+
 TEST(DeclarationRecords, SumsRejectTagsFromTheirConstructorCount) {
   everySumRejectsTagsFromItsConstructorCount<DeclarationTypes>();
 }

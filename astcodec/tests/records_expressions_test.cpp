@@ -8,6 +8,8 @@ using namespace astcodec::testing;
 
 TEST(ExpressionRecords, RoundTripUnderEveryChunking) { everyRecordRoundTrips<ExpressionTypes>(); }
 
+TEST(ExpressionRecords, ListsAreTheCountThenEachElement) { everyRecordKeepsTheListForm<ExpressionTypes>(); }
+
 TEST(ExpressionRecords, SumsRejectTagsFromTheirConstructorCount) {
   everySumRejectsTagsFromItsConstructorCount<ExpressionTypes>();
 }

@@ -8,6 +8,8 @@ using namespace astcodec::testing;
 
 TEST(LiteralRecords, RoundTripUnderEveryChunking) { everyRecordRoundTrips<LiteralTypes>(); }
 
+TEST(LiteralRecords, ListsAreTheCountThenEachElement) { everyRecordKeepsTheListForm<LiteralTypes>(); }
+
 TEST(LiteralRecords, SumsRejectTagsFromTheirConstructorCount) {
   everySumRejectsTagsFromItsConstructorCount<LiteralTypes>();
 }

@@ -9,6 +9,8 @@ using namespace astcodec::testing;
 
 TEST(TypeRecords, RoundTripUnderEveryChunking) { everyRecordRoundTrips<TypeTypes>(); }
 
+TEST(TypeRecords, ListsAreTheCountThenEachElement) { everyRecordKeepsTheListForm<TypeTypes>(); }
+
 TEST(TypeRecords, SumsRejectTagsFromTheirConstructorCount) { everySumRejectsTagsFromItsConstructorCount<TypeTypes>(); }
 
 inline constexpr auto binderOverSpecificity = binaryTyVarBndr<binarySpecificity>();

@@ -185,11 +185,8 @@ TEST(LiteralRequests, AnIntegerAsksForFiveOrTenBytesThenOneByteAtATime) {
 
 TEST(LiteralRequests, ListCountsAskForEightBytes) {
   const std::vector<Lit> lits{Lit_0{U'A'}};
-  EXPECT_TRUE(asksFor(binaryLit.putList(lits), {7, 64}, (std::vector<BufferRequest>{{8, 0}})));
   EXPECT_TRUE(asksFor(binaryLit.putList(lits), {8, 64}, {{1, 8}}));
-  EXPECT_TRUE(asksFor(binaryTyLit.putList({TyLit(TyLit_1{""})}), {7, 64}, (std::vector<BufferRequest>{{8, 0}})));
   EXPECT_TRUE(pinsBytes(binaryLit, Lit(Lit_8{{0x01, 0x02}}), "08 0000000000000002 01 02"));
-  EXPECT_EQ(hex(platform::bytes::toLazyByteString(binaryTyLit.putList({}))), hexOf(countHex(0)));
 }
 
 TEST(BytesWire, TheWindowIsWrittenAndReadBackAtOffsetZero) {

@@ -67,11 +67,6 @@ TEST(PragmaWire, SameBytesInsideADeclaration) {
   for (const auto& v : pragmas()) EXPECT_TRUE(pinsBytes(astcodec::binaryDec, Dec(Dec_13{v.value}), "0d" + v.bytes));
 }
 
-TEST(PragmaWire, EmptyListsAreTheirCountAlone) {
-  EXPECT_EQ(hex(platform::bytes::toLazyByteString(binaryPragma.putList({}))), hexOf(c0));
-  EXPECT_EQ(hex(platform::bytes::toLazyByteString(binaryPatSynDir.putList({}))), hexOf(c0));
-}
-
 TEST(PragmaReading, TagsBeyondEachCountFailAtTheirOffset) {
   const struct {
     std::string bytes;

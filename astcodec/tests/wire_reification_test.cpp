@@ -64,12 +64,6 @@ TEST(ModuleInfoWire, SameBytesAsTheModuleList) {
   EXPECT_EQ(hex(platform::bytes::toLazyByteString(binaryModuleInfo.putList({ModuleInfo{}}))), hex(bytesOf(c1 + c0)));
 }
 
-TEST(ReificationWire, EmptyListsAreTheirCountAlone) {
-  EXPECT_EQ(hex(platform::bytes::toLazyByteString(binaryInfo.putList({}))), hexOf(c0));
-  EXPECT_EQ(hex(platform::bytes::toLazyByteString(binaryAnnLookup.putList({}))), hexOf(c0));
-  EXPECT_EQ(hex(platform::bytes::toLazyByteString(binaryModuleInfo.putList({}))), hexOf(c0));
-}
-
 // The front end's entry points run the same records.
 TEST(InfoWire, ThroughTheFrontEnd) {
   for (const auto& v : results()) {

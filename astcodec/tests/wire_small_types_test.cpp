@@ -150,16 +150,6 @@ TEST(LocWire, ThreeStringsThenTwoBarePairs) {
 }
 
 TEST(SmallTypeRequests, ListCountsAskForEightBytes) {
-  const std::vector<BufferRequest> countFirst{{8, 0}};
-  EXPECT_TRUE(asksFor(binaryBang.putList({Bang{}}), {7, 64}, countFirst));
-  EXPECT_TRUE(asksFor(binaryRole.putList({Role::Role_1}), {7, 64}, countFirst));
-  EXPECT_TRUE(asksFor(binaryInline.putList({Inline::Inline}), {7, 64}, countFirst));
-  EXPECT_TRUE(asksFor(binarySpecificity.putList({Specificity::InferredSpec}), {7, 64}, countFirst));
-  EXPECT_TRUE(asksFor(binaryCallconv.putList({Callconv::CApi}), {7, 64}, countFirst));
-  EXPECT_TRUE(asksFor(binaryPhases.putList({Phases(Phases_1{1})}), {7, 64}, countFirst));
-  EXPECT_TRUE(asksFor(binaryFixity.putList({Fixity{}}), {7, 64}, countFirst));
-  EXPECT_TRUE(asksFor(binaryLoc.putList({Loc{}}), {7, 64}, countFirst));
-  EXPECT_TRUE(asksFor(binaryDecidedStrictness.putList({DecidedStrictness::DecidedStrictness_2}), {7, 64}, countFirst));
   // With exactly 8 free bytes the count fits and the first element asks for its byte.
   EXPECT_TRUE(asksFor(binaryRole.putList({Role::Role_2}), {8, 64}, (std::vector<BufferRequest>{{1, 8}})));
   // A direction byte that finds the buffer full starts the next one.

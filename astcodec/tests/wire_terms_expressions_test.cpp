@@ -125,7 +125,6 @@ TEST(Expressions, EachLevelOfNestingAddsItsTag) {
 }
 
 TEST(Expressions, Lists) {
-  EXPECT_EQ(hex(platform::bytes::toLazyByteString(binaryExp.putList({}))), hexOf(c0));
   EXPECT_EQ(hex(platform::bytes::toLazyByteString(binaryExp.putList({exp(), Exp(Exp_7{exp29()})}))),
             hexOf(c2 + E + "07" + E29));
 }

@@ -189,25 +189,7 @@ TEST(SmallPartsWire, ResultSignaturesAndFamilyHeads) {
                               Reads::of({rN, {8}, rBinder, {1}, rBinder, {1}, rN, {8}, rN})));
 }
 
-// Every list of these types asks for its 8-byte count whole.
-TEST(SmallPartsWire, ListCountRequests) {
-  const std::pair<const char*, Builder> lists[] = {
-      {"Con", binaryCon.putList({})},
-      {"Foreign", binaryForeign.putList({})},
-      {"FunDep", binaryFunDep.putList({})},
-      {"RuleBndr", binaryRuleBndr.putList({})},
-      {"DerivStrategy", binaryDerivStrategy.putList({})},
-      {"DerivClause", binaryDerivClause.putList({})},
-      {"TySynEqn", binaryTySynEqn.putList({})},
-      {"FamilyResultSig", binaryFamilyResultSig.putList({})},
-      {"TypeFamilyHead", binaryTypeFamilyHead.putList({})},
-      {"InjectivityAnn", binaryInjectivityAnn.putList({})},
-  };
-  for (const auto& [what, list] : lists) {
-    EXPECT_TRUE(asksFor(list, {7, 64}, {{8, 0}})) << what;
-    EXPECT_TRUE(asksFor(list, {8, 64}, {})) << what;
-    EXPECT_EQ(hex(platform::bytes::toLazyByteString(list)), hexOf(c0)) << what;
-  }
+TEST(SmallPartsWire, DerivingStrategiesInAList) {
   // Strategies 0 to 2 take one byte each in a list.
   const std::vector<DerivStrategy> strategies{DerivStrategy_0{}, DerivStrategy_2{}, DerivStrategy_3{type()}};
   EXPECT_EQ(listHex(binaryDerivStrategy, strategies), hexOf(countHex(3) + "00 02 03" + T));

@@ -198,7 +198,6 @@ TEST(BinderWire, Rejects) {
 
 TEST(BinderWire, ListCountRequests) {
   const std::vector<TyVarBndr<Unit>> one{binderU()};
-  EXPECT_TRUE(asksFor(binaryTyVarBndrUnit.putList(one), {7, 64}, {{8, 0}}));
   EXPECT_TRUE(asksFor(binaryTyVarBndrUnit.putList(one), {8, 64}, {{1, 8}}));
   EXPECT_EQ(listHex(binaryTyVarBndrUnit, one), hexOf(c1 + BU));
 }
