@@ -6,14 +6,15 @@
 #include <vector>
 
 #include "platform/syntax/syntax.h"
+#include "platform/testing/wire_vectors.h"
 
 namespace astcodec::testing {
 
-inline const std::vector<std::pair<platform::syntax::Lit, const char*>>& literalVectors() {
+inline const platform::testing::Rows<platform::syntax::Lit>& literalVectors() {
   using namespace platform::syntax;
   // The bytes 61 62 63 seen from offset 1: the block 62 63.
   static const Bytes blockOfTwo(platform::bytes::ByteString({0x61, 0x62, 0x63}), 1, 2);
-  static const std::vector<std::pair<Lit, const char*>> vectors{
+  static const platform::testing::Rows<Lit> vectors{
       {Lit_0{U'A'}, "00 41"},
       {Lit_0{0x20AC}, "00 E2 82 AC"},
       {Lit_1{""}, "01 0000000000000000"},
@@ -24,20 +25,22 @@ inline const std::vector<std::pair<platform::syntax::Lit, const char*>>& literal
       {Lit_3{Rational(-5, 2)}, "03 00 FFFFFFFB 00 00000002"},
       {Lit_4{Integer(-1)}, "04 00 FFFFFFFF"},
       {Lit_5{Integer(7)}, "05 00 00000007"},
+      {Lit_5{Integer(0)}, "05 00 00000000"},
       {Lit_6{Rational(0, 1)}, "06 00 00000000 00 00000001"},
       {Lit_7{Rational(1, 2)}, "07 00 00000001 00 00000002"},
       {Lit_8{{}}, "08 0000000000000000"},
       {Lit_8{{0x01, 0xFF}}, "08 0000000000000002 01 FF"},
       {Lit_9{blockOfTwo}, "09 0000000000000002 62 63"},
+      {Lit_9{Bytes(platform::bytes::ByteString({9, 9, 9, 9, 9, 1, 2, 3, 9}), 5, 3)}, "09 0000000000000003 01 02 03"},
       {Lit_10{U'A'}, "0A 41"},
       {Lit_10{0x10FFFF}, "0A F4 8F BF BF"},
   };
   return vectors;
 }
 
-inline const std::vector<std::pair<platform::syntax::TyLit, const char*>>& typeLiteralVectors() {
+inline const platform::testing::Rows<platform::syntax::TyLit>& typeLiteralVectors() {
   using namespace platform::syntax;
-  static const std::vector<std::pair<TyLit, const char*>> vectors{
+  static const platform::testing::Rows<TyLit> vectors{
       {TyLit_0{Integer(0)}, "00 00 00000000"},
       {TyLit_0{Integer::fromString("2147483648")}, "00 01 01 0000000000000004 00000080"},
       {TyLit_1{""}, "01 0000000000000000"},

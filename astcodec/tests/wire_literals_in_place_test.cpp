@@ -13,11 +13,11 @@ using namespace astcodec::testing;
 
 TEST(LiteralsInPlace, AfterTheHoldersTag) {
   for (const auto& [lit, bytes] : literalVectors()) {
-    EXPECT_TRUE(pinsBytes(binaryExp, Exp(Exp_2{lit}), cat({"02", bytes})));
-    EXPECT_TRUE(pinsBytes(binaryPat, Pat(Pat_0{lit}), cat({"00", bytes})));
+    EXPECT_TRUE(pinsBytes(binaryExp, Exp(Exp_2{lit}), "02" + bytes));
+    EXPECT_TRUE(pinsBytes(binaryPat, Pat(Pat_0{lit}), "00" + bytes));
   }
   for (const auto& [lit, bytes] : typeLiteralVectors())
-    EXPECT_TRUE(pinsBytes(binaryType, Type(Type_25{lit}), cat({"19", bytes})));
+    EXPECT_TRUE(pinsBytes(binaryType, Type(Type_25{lit}), "19" + bytes));
 }
 
 TEST(LiteralsInPlace, FailuresInsideTheLiteral) {

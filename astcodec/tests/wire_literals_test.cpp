@@ -18,12 +18,10 @@ using platform::bytes::ByteString;
 Integer big(const char* decimal) { return Integer::fromString(decimal); }
 
 TEST(LitWire, EveryConstructorAloneAndInLists) {
-  std::vector<bool> seen(11);
-  for (const auto& [lit, bytes] : literalVectors()) {
-    seen[lit.value.index()] = true;
-    EXPECT_TRUE(pinsBytes(binaryLit, lit, bytes));
-  }
-  EXPECT_EQ(seen, std::vector<bool>(11, true));
+  EXPECT_TRUE(coversEveryTag(literalVectors(), 11));
+  pinsRows(binaryLit, literalVectors());
+  EXPECT_EQ(hex(platform::bytes::toLazyByteString(binaryLit.putList({Lit(Lit_8{{0x01, 0x02}})}))),
+            hexOf("0000000000000001 08 0000000000000002 01 02"));
 }
 
 TEST(LitWire, IntegersInBothForms) {
@@ -63,13 +61,26 @@ TEST(LitWire, FractionsAreReadInLowestTerms) {
   EXPECT_TRUE(readsAs(binaryLit, "03 00 00000002 00 00000004", Lit(Lit_3{Rational(1, 2)})));
   EXPECT_TRUE(readsAs(binaryLit, "06 00 00000002 00 FFFFFFFC", Lit(Lit_6{Rational(-1, 2)})));
   EXPECT_TRUE(readsAs(binaryLit, "07 00 00000003 00 00000006", Lit(Lit_7{Rational(1, 2)})));
+  EXPECT_TRUE(readsAs(binaryLit, "03 00 00000003 00 00000006", Lit(Lit_3{Rational(1, 2)})));
 }
 
+// A fraction read with a zero denominator is held as read: the read succeeds, and every use of the value fails (the
+// fraction codec's own test lists the uses), writing it back among them.
 TEST(LitWire, AZeroDenominatorIsNoDecodingFailure) {
   for (const char* bytes : {"03 00 00000001 00 00000000", "06 00 00000001 00 00000000", "07 00 00000000 00 00000000"}) {
     const auto result = platform::stream::runGetOrFail(binaryLit, whole(bytesOf(bytes)));
     ASSERT_TRUE(decoded(result)) << bytes;
     EXPECT_EQ(doneOf(result).offset, 11) << bytes;
+    const Lit& lit = doneOf(result).value;
+    const Rational fraction = std::visit(
+        [](const auto& c) {
+          if constexpr (std::is_same_v<std::remove_cvref_t<decltype(c.f0)>, Rational>) return c.f0;
+          return Rational(1, 1);
+        },
+        lit.value);
+    EXPECT_TRUE(fraction.hasZeroDenominator()) << bytes;
+    EXPECT_THROW((void)fraction.toDouble(), std::domain_error) << bytes;
+    EXPECT_THROW((void)platform::bytes::toLazyByteString(binaryLit.put(lit)), std::domain_error) << bytes;
   }
 }
 
@@ -144,7 +155,8 @@ TEST(LitWire, WritingACharacterAboveTheLastCodePointIsRefused) {
 }
 
 TEST(TyLitWire, EveryConstructor) {
-  for (const auto& [lit, bytes] : typeLiteralVectors()) EXPECT_TRUE(pinsBytes(binaryTyLit, lit, bytes));
+  EXPECT_TRUE(coversEveryTag(typeLiteralVectors(), 3));
+  pinsRows(binaryTyLit, typeLiteralVectors());
   EXPECT_TRUE(pinsBytes(binaryTyLit, TyLit(TyLit_0{Integer(5)}), "00 00 00000005"));
   EXPECT_TRUE(failsAt(binaryTyLit, "00 00 00 01", 2, platform::stream::messages::notEnoughBytes));
 }

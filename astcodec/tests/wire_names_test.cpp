@@ -35,6 +35,10 @@ const std::pair<NameFlavour, const char*> kFlavours[] = {
 TEST(NameWire, TheOccurrenceNameThenTheFlavourWithoutATag) {
   EXPECT_TRUE(pinsBytes(binaryName, nameX(), kNameX));
   EXPECT_TRUE(pinsBytes(binaryName, Name{OccName{""}, NameFlavour_0{}}, "0000000000000000 00"));
+  EXPECT_TRUE(pinsBytes(binaryName, Name{OccName{"a"}, NameFlavour_0{}}, "0000000000000001 61 00"));
+  EXPECT_TRUE(pinsBytes(binaryName,
+                        Name{OccName{"\xc3\xa9"}, NameFlavour_4{NameSpace::DataName, PkgName{"p"}, ModName{"M"}}},
+                        "0000000000000001 C3 A9 04 01 0000000000000001 70 0000000000000001 4D"));
   // Characters are counted, not bytes.
   EXPECT_TRUE(pinsBytes(binaryName, Name{OccName{"\xce\xbb"}, NameFlavour_0{}}, "0000000000000001 CE BB 00"));
   for (const auto& [flavour, bytes] : kFlavours) {
@@ -97,6 +101,10 @@ TEST(NameWire, Lists) {
   EXPECT_EQ(list(binaryName, std::vector<Name>{nameX()}), hexOf(cat({countHex(1), kNameX})));
   EXPECT_EQ(list(binaryAnnTarget, std::vector<AnnTarget>{ModuleAnnotation{}}), hexOf(cat({countHex(1), "00"})));
   EXPECT_EQ(list(binaryDocLoc, std::vector<DocLoc>{DocLoc_0{}, DocLoc_0{}}), hexOf(cat({countHex(2), "00 00"})));
+  EXPECT_EQ(list(binaryDocLoc, std::vector<DocLoc>{DocLoc_0{}, DocLoc_1{nameX()}}),
+            hexOf(cat({countHex(2), "00 01", kNameX})));
+  EXPECT_EQ(list(binaryNameSpace, std::vector{NameSpace::DataName, NameSpace::TcClsName}),
+            hexOf("0000000000000002 01 02"));
   EXPECT_EQ(
       list(binaryInjectivityAnn, std::vector<InjectivityAnn>{InjectivityAnn{nameX(), {}}, InjectivityAnn{nameY(), {}}}),
       hexOf(cat({countHex(2), kNameX, countHex(0), kNameY, countHex(0)})));
@@ -172,6 +180,8 @@ TEST(DocLocWire, EveryConstructor) {
   EXPECT_TRUE(pinsBytes(binaryDocLoc, DocLoc(DocLoc_1{nameX()}), cat({"01", kNameX})));
   EXPECT_TRUE(pinsBytes(binaryDocLoc, DocLoc(DocLoc_2{nameX(), 7}), cat({"02", kNameX, "0000000000000007"})));
   EXPECT_TRUE(pinsBytes(binaryDocLoc, DocLoc(DocLoc_2{nameX(), -1}), cat({"02", kNameX, "FFFFFFFFFFFFFFFF"})));
+  EXPECT_TRUE(pinsBytes(binaryDocLoc, DocLoc(DocLoc_2{Name{OccName{"a"}, NameFlavour_0{}}, 3}),
+                        "02 0000000000000001 61 00 0000000000000003"));
   EXPECT_TRUE(pinsBytes(binaryDocLoc, DocLoc(DocLoc_3{Type(Type_16{})}), "03 10"));
   EXPECT_TRUE(failsAt(binaryDocLoc, "04", 0, invalidTag));
   // The Int of constructor 2 is read after the whole name.

@@ -75,6 +75,12 @@ TEST(EnumerationWire, Lists) {
   EXPECT_EQ(list(binaryCallconv, std::vector{Callconv::Prim, Callconv::CCall, Callconv::Prim}),
             hexOf("0000000000000003 03 00 03"));
   EXPECT_EQ(list(binaryRole, std::vector{Role::Role_0, Role::Role_3}), hexOf("0000000000000002 00 03"));
+  EXPECT_EQ(list(binaryRole, std::vector{Role::Role_0, Role::Role_3, Role::Role_0}),
+            hexOf("0000000000000003 00 03 00"));
+  EXPECT_EQ(list(binaryRole, std::vector{Role::Role_2}), hexOf("0000000000000001 02"));
+  // The shared encoding of a constructor is the same each time.
+  EXPECT_EQ(hex(platform::bytes::toLazyByteString(binaryRole.put(Role::Role_1))),
+            hex(platform::bytes::toLazyByteString(binaryRole.put(Role::Role_1))));
   EXPECT_EQ(list(binaryDecidedStrictness,
                  std::vector{DecidedStrictness::DecidedStrictness_1, DecidedStrictness::DecidedStrictness_2,
                              DecidedStrictness::DecidedStrictness_0}),
@@ -94,6 +100,7 @@ TEST(EnumerationWire, AValueOutsideItsConstructorsHasNoEncoding) {
 TEST(FixityWire, ThePrecedenceThenTheDirection) {
   const std::pair<Fixity, const char*> cases[] = {
       {Fixity{9, FixityDirection::FixityDirection_0}, "0000000000000009 00"},
+      {Fixity{9, FixityDirection::FixityDirection_1}, "0000000000000009 01"},
       {Fixity{0, FixityDirection::FixityDirection_2}, "0000000000000000 02"},
       {Fixity{256, FixityDirection::FixityDirection_2}, "0000000000000100 02"},
       {Fixity{-1, FixityDirection::FixityDirection_1}, "FFFFFFFFFFFFFFFF 01"},
@@ -126,6 +133,7 @@ TEST(BangWire, UnpackednessThenStrictness) {
 TEST(PhasesWire, EveryConstructor) {
   EXPECT_TRUE(pinsBytes(binaryPhases, Phases(Phases_0{}), "00"));
   EXPECT_TRUE(pinsBytes(binaryPhases, Phases(Phases_1{3}), "01 0000000000000003"));
+  EXPECT_TRUE(pinsBytes(binaryPhases, Phases(Phases_1{7}), "01 0000000000000007"));
   EXPECT_TRUE(pinsBytes(binaryPhases, Phases(Phases_1{-2}), "01 FFFFFFFFFFFFFFFE"));
   EXPECT_TRUE(pinsBytes(binaryPhases, Phases(Phases_2{0}), "02 0000000000000000"));
   EXPECT_TRUE(pinsBytes(binaryPhases, Phases(Phases_2{5}), "02 0000000000000005"));

@@ -90,6 +90,7 @@ TEST(Expressions, ExamplesOfTheLayout) {
       {Exp_20{{}}, "14" + c0},
       {Exp_8{{}, exp()}, "08" + c0 + E},
       {Exp_16{{}, exp()}, "10" + c0 + E},
+      {Exp_16{{}, exp29()}, "10" + c0 + E29},
       {Exp_18{std::nullopt, {}}, "12 00" + c0},
       {Exp_24{name(), {}}, "18" + N + c0},
       {Exp_7{Exp(Exp_7{Exp(Exp_0{name()})})}, "07 07 00" + N},
@@ -185,6 +186,9 @@ TEST(Expressions, InputEndingInsideAnyFieldFails) {
   // 4-byte value.
   EXPECT_TRUE(failsAtEveryCut(binaryExp, "02 02 00 00 00 00 05", Reads{1, 1, 1, 4},
                               platform::stream::messages::notEnoughBytes));
+  // Counts of 2^62: a list of expressions whose first element ends early, and the magnitude of an integer literal.
+  EXPECT_TRUE(failsAt(binaryExp, "16 4000000000000000 1d 00", 10, messages::endOfInput));
+  EXPECT_TRUE(failsAt(binaryExp, "02 02 01 01 4000000000000000 05", 12, messages::endOfInput));
   // The one element that the count announces is missing.
   EXPECT_TRUE(failsAt(binaryExp, "0b" + c1, 9, messages::endOfInput));
 }

@@ -55,6 +55,7 @@ TEST(Patterns, EveryConstructorBothWays) {
 TEST(Patterns, ExamplesOfTheLayout) {
   pinsRows(binaryPat, Vectors<Pat>{
                           {Pat_8{pat()}, "08 0c"},
+                          {Pat_7{pat(), Name{OccName{"a"}, NameFlavour_0{}}, pat()}, "07 0c 0000000000000001 61 00 0c"},
                           {Pat_2{{}}, "02" + c0},
                           {Pat_4{pat(), 1, 2}, "04 0c 0000000000000001 0000000000000002"},
                           {Pat_16{exp(), pat()}, "10 1c 0000000000000000 0c"},
@@ -79,6 +80,7 @@ TEST(Statements, EveryConstructorBothWays) {
                             {Stmt_2{exp()}, "02" + E},
                             {Stmt_3{{{}, {stmt()}}}, "03" + c2 + c0 + c1 + S},
                             {Stmt_3{{}}, "03" + c0},
+                            {Stmt_3{{{}, {Stmt(Stmt_4{})}}}, "03" + c2 + c0 + c1 + "04" + c0},
                             {Stmt_3{{{}}}, "03" + c1 + c0},
                             {Stmt_4{{stmt()}}, "04" + c1 + "02" + E},
                             {Stmt_4{{}}, "04" + c0},

@@ -150,6 +150,9 @@ TEST(SmallPartsWire, FamilyEquations) {
       binaryTySynEqn,
       {
           {"no binder list", TySynEqn{std::nullopt, type(), type17()}, "00" + T + T17},
+          {"no binder list, one type twice", TySynEqn{std::nullopt, type(), type()}, "00" + T + T},
+          {"empty binder list, one type twice", TySynEqn{std::vector<TyVarBndr<Unit>>{}, type(), type()},
+           "01" + c0 + T + T},
           {"empty binder list", TySynEqn{std::vector<TyVarBndr<Unit>>{}, type(), type17()}, "01" + c0 + T + T17},
           {"one binder", TySynEqn{std::vector<TyVarBndr<Unit>>{binderU()}, type(), type17()}, "01" + c1 + BU + T + T17},
       });
@@ -168,6 +171,8 @@ TEST(SmallPartsWire, ResultSignaturesAndFamilyHeads) {
       binaryTypeFamilyHead,
       {
           {"no binders, NoSig, no annotation", TypeFamilyHead{name(), {}, NoSig{}, std::nullopt}, N + c0 + "00 00"},
+          {"the head's own name annotated", TypeFamilyHead{name(), {}, NoSig{}, InjectivityAnn{name(), {}}},
+           N + c0 + "00 01" + N + c0},
           {"KindSig, no annotation", TypeFamilyHead{name(), {}, KindSig{type()}, std::nullopt},
            N + c0 + "01" + T + "00"},
           {"a binder, TyVarSig, annotation with an empty list",
