@@ -1,8 +1,11 @@
-// Byte-exact vectors, both ways, of every constructor of patterns, statements, guards, bodies and ranges and of matches
-// and clauses; their lists; what their readers reject; the buffer requests of their list counts.
+// The expression family besides expressions themselves, byte-exact, both ways: every constructor of patterns,
+// statements, guards, bodies and ranges and of matches and clauses; examples of their lists (the list form of every
+// record is checked in record_checks.h) and a list whose element fails to write; what their readers reject; the buffer
+// requests of the counts inside their values.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +18,8 @@ namespace {
 
 using namespace astcodec::testing::terms;
 using namespace astcodec;
+using platform::bytes::Byte;
+using platform::testing::flat;
 
 template <class T> using Vectors = platform::testing::Rows<T>;
 using platform::testing::pinsRows;
@@ -231,6 +236,32 @@ TEST(BufferRequests, ListCountsAskForEightBytesWhereTheyStand) {
   EXPECT_TRUE(asksFor(binaryPat.put(Pat(Pat_9{Pat(Pat_2{})})), {9, 64}, {{8, 2}}));
   EXPECT_TRUE(asksFor(binaryPat.put(Pat(Pat_0{Lit(Lit_0{U'A'})})), {3, 64}, {{4, 2}}));
   EXPECT_EQ(hex(runScheduled({9, 64}, binaryStmt.put(Stmt(Stmt_3{{{}}}))).bytes), hexOf("03" + c1 + c0));
+}
+
+TEST(ListForm, ExamplesOfTheCount) {
+  EXPECT_EQ(hex(platform::bytes::toLazyByteString(binaryNameSpace.putList({NameSpace::VarName, NameSpace::TcClsName}))),
+            hexOf("0000000000000002 00 02"));
+  const std::vector<Role> many(300, Role::Role_1);
+  EXPECT_EQ(hex(platform::bytes::toLazyByteString(binaryRole.putList(many))).substr(0, 23), hexOf("000000000000012c"));
+  // The same list builder run twice writes the same bytes.
+  const auto builder = binaryStmt.putList({stmt(), Stmt(Stmt_4{{stmt()}})});
+  EXPECT_EQ(hex(platform::bytes::toLazyByteString(builder)), hexOf(c2 + S + "04" + c1 + S));
+  EXPECT_EQ(hex(platform::bytes::toLazyByteString(builder)), hexOf(c2 + S + "04" + c1 + S));
+  // A list field of a nested value has the bytes of the same list written alone.
+  const std::vector<Clause> clauses{clause(), clause()};
+  const auto alone = hex(platform::bytes::toLazyByteString(binaryClause.putList(clauses)));
+  EXPECT_EQ(hex(platform::bytes::toLazyByteString(binaryExp.put(Exp(Exp_10{clauses})))), hexOf("0a") + " " + alone);
+}
+
+// The count is written before any element, so when writing an element fails, the count and the elements before it
+// are already in the output.
+TEST(ListForm, AFailingElementComesAfterTheCountAndTheElementsBeforeIt) {
+  const std::vector<Exp> list{exp(), exp29(), Exp(Exp_28{"\xff"})};
+  platform::bytes::ScheduledDriver driver({4096});
+  platform::bytes::BufferWriter w(driver, driver.start());
+  EXPECT_THROW(binaryExp.putList(list).run(w), std::invalid_argument);
+  const std::string before = hex(driver.finish(w.position()));
+  EXPECT_EQ(before.substr(0, hexOf(countHex(3) + E + E29).size()), hexOf(countHex(3) + E + E29));
 }
 
 } // namespace
