@@ -22,6 +22,7 @@ using platform::bytes::runScheduled;
 using platform::stream::messages::endOfInput;
 using platform::stream::messages::invalidTag;
 using platform::testing::asksFor;
+using platform::testing::asksForRows;
 using platform::testing::countHex;
 using platform::testing::failsAt;
 using platform::testing::failsAtEveryCut;
@@ -41,18 +42,6 @@ template <class T> struct Vector {
 
 template <class T> void expectPins(const Binary<T>& record, std::initializer_list<Vector<T>> cases) {
   for (const auto& [what, value, bytes] : cases) EXPECT_TRUE(pinsBytes(record, value, bytes)) << what;
-}
-
-// A builder, the sizes of the buffers it is given, and the requests it must make there.
-struct RequestCase {
-  const char* what;
-  Builder builder;
-  std::vector<std::size_t> sizes;
-  Requests requests;
-};
-
-inline void expectRequests(std::initializer_list<RequestCase> cases) {
-  for (const auto& [what, builder, sizes, requests] : cases) EXPECT_TRUE(asksFor(builder, sizes, requests)) << what;
 }
 
 // What the record's put writes, and its putList, as hex texts.

@@ -234,7 +234,6 @@ TEST(BufferRequests, ListCountsAskForEightBytesWhereTheyStand) {
   EXPECT_TRUE(asksFor(binaryStmt.put(Stmt(Stmt_3{{{}}})), {9, 64}, {{8, 9}}));
   EXPECT_TRUE(asksFor(binaryGuard.put(Guard(Guard_1{{Stmt(Stmt_4{})}})), {12, 64}, {{8, 10}}));
   EXPECT_TRUE(asksFor(binaryPat.put(Pat(Pat_9{Pat(Pat_2{})})), {9, 64}, {{8, 2}}));
-  EXPECT_TRUE(asksFor(binaryPat.put(Pat(Pat_0{Lit(Lit_0{U'A'})})), {3, 64}, {{4, 2}}));
   EXPECT_EQ(hex(runScheduled({9, 64}, binaryStmt.put(Stmt(Stmt_3{{{}}}))).bytes), hexOf("03" + c1 + c0));
 }
 

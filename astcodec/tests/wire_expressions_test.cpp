@@ -205,13 +205,6 @@ TEST(Expressions, ListCountsAskForEightBytes) {
   EXPECT_TRUE(asksFor(binaryExp.put(Exp(Exp_9{{match()}})), {20, 64}, {{8, 20}}));
 }
 
-// A literal read in place keeps its own steps: a character asks for 4 bytes, a short integer for 5.
-TEST(Expressions, LiteralFieldsAskForTheirOwnRoom) {
-  EXPECT_TRUE(asksFor(binaryExp.put(Exp(Exp_2{Lit(Lit_0{U'A'})})), {4, 64}, {{4, 2}}));
-  EXPECT_TRUE(asksFor(binaryExp.put(Exp(Exp_2{Lit(Lit_2{Integer(5)})})), {6, 64}, {{5, 2}}));
-  EXPECT_TRUE(asksFor(binaryExp.put(Exp(Exp_2{Lit(Lit_2{Integer(5)})})), {7, 64}, {}));
-}
-
 // The bytes do not depend on where the buffers break.
 TEST(Expressions, BytesAreTheSameWhereverBuffersBreak) {
   for (const auto& [value, bytes] : everyConstructor()) {

@@ -163,13 +163,19 @@ TEST(TyLitWire, EveryConstructor) {
   EXPECT_TRUE(failsAt(binaryTyLit, "00 00 00 01", 2, platform::stream::messages::notEnoughBytes));
 }
 
-TEST(LiteralRequests, ACharacterAsksForFourBytesWhateverItsLength) {
-  // After the tag byte, 3 bytes are free.
-  EXPECT_TRUE(asksFor(binaryLit.put(Lit(Lit_0{U'A'})), {4, 64}, (std::vector<BufferRequest>{{4, 1}})));
-  EXPECT_TRUE(asksFor(binaryLit.put(Lit(Lit_10{U'A'})), {4, 64}, (std::vector<BufferRequest>{{4, 1}})));
-  EXPECT_TRUE(asksFor(binaryTyLit.put(TyLit(TyLit_2{U'a'})), {4, 64}, (std::vector<BufferRequest>{{4, 1}})));
-  // Exactly 4 free bytes hold the longest character.
-  EXPECT_TRUE(asksFor(binaryLit.put(Lit(Lit_0{0x10FFFF})), {5}, {}));
+// A character asks for 4 free bytes whatever its length, alone after its tag and read in place after its holder's.
+TEST(LiteralRequests, ACharacterAsksForFourBytesWhereverItStands) {
+  asksForRows({
+      {"after the tag, 3 free", binaryLit.put(Lit(Lit_0{U'A'})), {4, 64}, {{4, 1}}},
+      {"constructor 10", binaryLit.put(Lit(Lit_10{U'A'})), {4, 64}, {{4, 1}}},
+      {"a type literal", binaryTyLit.put(TyLit(TyLit_2{U'a'})), {4, 64}, {{4, 1}}},
+      {"exactly 4 free hold the longest", binaryLit.put(Lit(Lit_0{0x10FFFF})), {5}, {}},
+      {"in an expression, 2 free", binaryExp.put(Exp(Exp_2{Lit(Lit_0{U'A'})})), {4, 64}, {{4, 2}}},
+      {"in a pattern, 1 free", binaryPat.put(Pat(Pat_0{Lit(Lit_0{U'A'})})), {3, 64}, {{4, 2}}},
+      {"in a pattern, 3 free", binaryPat.put(Pat(Pat_0{Lit(Lit_10{U'A'})})), {5, 64}, {{4, 2}}},
+      {"in a type, 2 free", binaryType.put(Type(Type_25{TyLit(TyLit_2{0x20AC})})), {4, 64}, {{4, 2}}},
+      {"in a type, 3 free", binaryType.put(Type(Type_25{TyLit(TyLit_2{U'A'})})), {5, 64}, {{4, 2}}},
+  });
 }
 
 TEST(LiteralRequests, AByteListAsksForItsCountThenOneByteAtATime) {
@@ -272,13 +278,22 @@ TEST(LiteralsInPlace, FailuresInsideTheLiteral) {
   EXPECT_TRUE(failsInsideInteger(binaryType, "19 00", "00 00000001"));
 }
 
+// An integer read in place asks for its own room after its holder's tag: 5 bytes for the short form, 10 for the
+// long form's header. (A character's rows are those of LiteralRequests above.)
 TEST(LiteralsInPlace, AWriteResumesInsideTheLiteral) {
-  // Expression tag, literal tag, then 9 free bytes where the long integer's header needs 10.
-  EXPECT_TRUE(asksFor(binaryExp.put(Exp(Exp_2{Lit(Lit_2{Integer::fromString("2147483648")})})), {11, 64},
-                      (std::vector<BufferRequest>{{10, 2}})));
-  EXPECT_TRUE(asksFor(binaryPat.put(Pat(Pat_0{Lit(Lit_10{U'A'})})), {5, 64}, (std::vector<BufferRequest>{{4, 2}})));
-  EXPECT_TRUE(
-      asksFor(binaryType.put(Type(Type_25{TyLit(TyLit_2{0x20AC})})), {4, 64}, (std::vector<BufferRequest>{{4, 2}})));
+  asksForRows({
+      {"expression tag, literal tag, 9 free for the long header",
+       binaryExp.put(Exp(Exp_2{Lit(Lit_2{Integer::fromString("2147483648")})})),
+       {11, 64},
+       {{10, 2}}},
+      {"a short integer in an expression", binaryExp.put(Exp(Exp_2{Lit(Lit_2{Integer(5)})})), {6, 64}, {{5, 2}}},
+      {"a short integer that fits", binaryExp.put(Exp(Exp_2{Lit(Lit_2{Integer(5)})})), {7, 64}, {}},
+      {"a short integer in a type", binaryType.put(Type(Type_25{TyLit(TyLit_0{Integer(5)})})), {6, 64}, {{5, 2}}},
+      {"a long integer in a type",
+       binaryType.put(Type(Type_25{TyLit(TyLit_0{Integer(std::int64_t{1} << 31)})})),
+       {11, 64},
+       {{10, 2}}},
+  });
 }
 
 } // namespace

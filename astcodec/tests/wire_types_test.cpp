@@ -121,18 +121,12 @@ TEST(TypeWire, BufferRequests) {
   EXPECT_TRUE(asksFor(emptyList, {8, 64}, {}));
   EXPECT_EQ(listHex<Type>(binaryType, {}), hexOf(c0));
 
-  expectRequests({
+  asksForRows({
       {"count after the tag, 7 free", binaryType.put(Type_0{{}, {}, type()}), {8, 64}, {{8, 1}}},
       {"count after the tag, 8 free", binaryType.put(Type_0{{}, {}, type()}), {9, 64}, {{8, 9}}},
       {"both counts fit", binaryType.put(Type_0{{}, {}, type()}), {17, 64}, {{1, 17}}},
       {"integer", binaryType.put(Type_13{2}), {8, 64}, {{8, 1}}},
       {"integer inside a nested type", binaryType.put(Type_2{Type(Type_13{2}), type()}), {9, 64}, {{8, 2}}},
-      {"literal's integer", binaryType.put(Type_25{TyLit(TyLit_0{Integer(5)})}), {6, 64}, {{5, 2}}},
-      {"literal's large integer",
-       binaryType.put(Type_25{TyLit(TyLit_0{Integer(std::int64_t{1} << 31)})}),
-       {11, 64},
-       {{10, 2}}},
-      {"literal's character", binaryType.put(Type_25{TyLit(TyLit_2{U'A'})}), {5, 64}, {{4, 2}}},
       {"string count after the tag", binaryType.put(Type_27{"", type()}), {8, 64}, {{8, 1}}},
   });
 }
@@ -396,7 +390,7 @@ TEST(SmallPartsWire, DerivingStrategiesInAList) {
 // Writing resumes inside nested values: the innermost count of nested data constructors, the safety byte after
 // the calling convention.
 TEST(SmallPartsWire, RequestsInsideNestedValues) {
-  expectRequests({
+  asksForRows({
       {"count of the nested constructor", binaryCon.put(Con_3{{}, {}, con0()}), {35, 64}, {{8, 28}}},
       {"count of the nested constructor, 8 free", binaryCon.put(Con_3{{}, {}, con0()}), {36, 64}, {}},
       {"safety after the calling convention",

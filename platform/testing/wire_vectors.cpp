@@ -200,4 +200,8 @@ namespace detail {
   return ::testing::AssertionSuccess();
 }
 
+void asksForRows(std::initializer_list<RequestRow> rows) {
+  for (const auto& [what, builder, sizes, requests] : rows) EXPECT_TRUE(asksFor(builder, sizes, requests)) << what;
+}
+
 } // namespace platform::testing

@@ -12,7 +12,7 @@
 //   - asksFor: under buffers of given sizes a builder makes exactly the given buffer requests, and writes the same
 //     bytes as in one large buffer;
 //   - Rows, pinsRows, coversEveryTag: a table of values and their bytes, and that its rows hold every constructor
-//     of a sum in tag order;
+//     of a sum in tag order; FailureRows and failsRows, RequestRow and asksForRows: tables of failures and requests;
 //   - decoded, failedAt, doneOf, failureOf: a runner's result unpacked.
 //
 // The checks are compiled once in the kit over a RecordRead; a value type instantiates only its read.
@@ -202,6 +202,15 @@ template <class T> void pinsRows(const platform::stream::Binary<T>& record, cons
 template <class T> void failsRows(const platform::stream::Binary<T>& record, const FailureRows& rows) {
   for (const auto& [bytes, offset, message] : rows) EXPECT_TRUE(failsAt(record, bytes, offset, message)) << bytes;
 }
+
+// A table of builders, the sizes of the buffers each is given, and the requests it must make there.
+struct RequestRow {
+  const char* what;
+  platform::bytes::Builder builder;
+  std::vector<std::size_t> sizes;
+  std::vector<platform::bytes::BufferRequest> requests;
+};
+void asksForRows(std::initializer_list<RequestRow> rows);
 
 // The rows of a sum's table, by their first byte (the tag), come in tag order and hold each of its `count`
 // constructors, and no other.
