@@ -31,18 +31,8 @@ using platform::testing::hexOf;
 using platform::testing::pinsBytes;
 using platform::testing::Reads;
 
-using Requests = std::vector<BufferRequest>;
-
-// One row of a table of vectors: a value and its bytes.
-template <class T> struct Vector {
-  const char* what;
-  T value;
-  std::string bytes;
-};
-
-template <class T> void expectPins(const Binary<T>& record, std::initializer_list<Vector<T>> cases) {
-  for (const auto& [what, value, bytes] : cases) EXPECT_TRUE(pinsBytes(record, value, bytes)) << what;
-}
+using platform::testing::pinsRows;
+using platform::testing::Row;
 
 // What the record's put writes, and its putList, as hex texts.
 template <class T> std::string putHex(const Binary<T>& record, const T& value) {

@@ -22,7 +22,7 @@ const std::string minusOne = "ffffffffffffffff";
 
 // One vector per constructor, tag order. Fields of one kind hold different values, so that two fields written in the
 // wrong order show.
-std::vector<std::pair<Exp, std::string>> everyConstructor() {
+platform::testing::Rows<Exp> everyConstructor() {
   return {
       {Exp_0{name()}, "00" + N},
       {Exp_1{name()}, "01" + N},
@@ -62,11 +62,8 @@ std::vector<std::pair<Exp, std::string>> everyConstructor() {
 TEST(Expressions, EveryConstructorBothWays) {
   const auto cases = everyConstructor();
   ASSERT_EQ(cases.size(), 32u);
-  for (std::size_t tag = 0; tag < cases.size(); ++tag) {
-    const auto& [value, bytes] = cases[tag];
-    EXPECT_EQ(bytesOf(bytes).front(), tag);
-    EXPECT_TRUE(pinsBytes(binaryExp, value, bytes)) << "constructor " << tag;
-  }
+  EXPECT_TRUE(platform::testing::coversEveryTag(cases, 32));
+  platform::testing::pinsRows(binaryExp, cases);
 }
 
 TEST(Expressions, ExamplesOfTheLayout) {
@@ -207,8 +204,8 @@ TEST(Expressions, ListCountsAskForEightBytes) {
 
 // The bytes do not depend on where the buffers break.
 TEST(Expressions, BytesAreTheSameWhereverBuffersBreak) {
-  for (const auto& [value, bytes] : everyConstructor()) {
-    const std::string expected = hexOf(bytes);
+  for (const auto& [value, bytes, what] : everyConstructor()) {
+    const std::string expected = hex(bytes.bytes);
     for (std::size_t size = 1; size <= 12; ++size)
       EXPECT_EQ(hex(runScheduled({size}, binaryExp.put(value)).bytes), expected) << size;
   }

@@ -261,11 +261,11 @@ TEST(SerializedWire, TheTypeRepresentationThenOneByteString) {
 }
 
 TEST(LiteralsInPlace, AfterTheHoldersTag) {
-  for (const auto& [lit, bytes] : literalVectors()) {
+  for (const auto& [lit, bytes, what] : literalVectors()) {
     EXPECT_TRUE(pinsBytes(binaryExp, Exp(Exp_2{lit}), "02" + bytes));
     EXPECT_TRUE(pinsBytes(binaryPat, Pat(Pat_0{lit}), "00" + bytes));
   }
-  for (const auto& [lit, bytes] : typeLiteralVectors())
+  for (const auto& [lit, bytes, what] : typeLiteralVectors())
     EXPECT_TRUE(pinsBytes(binaryType, Type(Type_25{lit}), "19" + bytes));
 }
 

@@ -16,41 +16,42 @@ namespace {
 using namespace astcodec::testing::types;
 
 TEST(TypeWire, EveryConstructor) {
-  const Vector<Type> cases[] = {
-      {"0, binder, type, type", Type_0{{binderS()}, {type()}, type17()}, "00" + c1 + BS + c1 + T + T17},
-      {"0, empty lists", Type_0{{}, {}, type()}, "00" + c0 + c0 + T},
-      {"1", Type_1{{binderU()}, type17()}, "01" + c1 + BU + T17},
-      {"2", Type_2{type(), type17()}, "02" + T + T17},
-      {"3", Type_3{type(), type17()}, "03" + T + T17},
-      {"4", Type_4{type(), type17()}, "04" + T + T17},
-      {"5", Type_5{name()}, "05" + N},
-      {"6", Type_6{name()}, "06" + N},
-      {"7", Type_7{name()}, "07" + N},
-      {"8", Type_8{type(), name(), type17()}, "08" + T + N + T17},
-      {"9", Type_9{type(), name(), type17()}, "09" + T + N + T17},
-      {"10", Type_10{type(), name(), type17()}, "0a" + T + N + T17},
-      {"11", Type_11{type(), name(), type17()}, "0b" + T + N + T17},
-      {"12", Type_12{type()}, "0c" + T},
-      {"13", Type_13{2}, "0d 0000000000000002"},
-      {"14", Type_14{0}, "0e 0000000000000000"},
-      {"15", Type_15{0x0102030405060708}, "0f 0102030405060708"},
-      {"16", Type_16{}, "10"},
-      {"17", Type_17{}, "11"},
-      {"18", Type_18{}, "12"},
-      {"19", Type_19{}, "13"},
-      {"20", Type_20{-1}, "14 ffffffffffffffff"},
-      {"21", Type_21{}, "15"},
-      {"22", Type_22{}, "16"},
-      {"23", Type_23{}, "17"},
-      {"24", Type_24{}, "18"},
-      {"25, integer", Type_25{TyLit(TyLit_0{Integer(5)})}, "19 00 0000000005"},
-      {"25, string", Type_25{TyLit(TyLit_1{"ab"})}, "19 01" + c2 + "6162"},
-      {"25, character", Type_25{TyLit(TyLit_2{0x20AC})}, "19 02 e282ac"},
-      {"26", Type_26{}, "1a"},
-      {"27", Type_27{"ab", type()}, "1b" + c2 + "6162" + T},
-      {"27, empty string", Type_27{"", type()}, "1b" + c0 + T},
+  const platform::testing::Rows<Type> cases = {
+      {Type_0{{binderS()}, {type()}, type17()}, "00" + c1 + BS + c1 + T + T17, "0, binder, type, type"},
+      {Type_0{{}, {}, type()}, "00" + c0 + c0 + T, "0, empty lists"},
+      {Type_1{{binderU()}, type17()}, "01" + c1 + BU + T17, "1"},
+      {Type_2{type(), type17()}, "02" + T + T17, "2"},
+      {Type_3{type(), type17()}, "03" + T + T17, "3"},
+      {Type_4{type(), type17()}, "04" + T + T17, "4"},
+      {Type_5{name()}, "05" + N, "5"},
+      {Type_6{name()}, "06" + N, "6"},
+      {Type_7{name()}, "07" + N, "7"},
+      {Type_8{type(), name(), type17()}, "08" + T + N + T17, "8"},
+      {Type_9{type(), name(), type17()}, "09" + T + N + T17, "9"},
+      {Type_10{type(), name(), type17()}, "0a" + T + N + T17, "10"},
+      {Type_11{type(), name(), type17()}, "0b" + T + N + T17, "11"},
+      {Type_12{type()}, "0c" + T, "12"},
+      {Type_13{2}, "0d 0000000000000002", "13"},
+      {Type_14{0}, "0e 0000000000000000", "14"},
+      {Type_15{0x0102030405060708}, "0f 0102030405060708", "15"},
+      {Type_16{}, "10", "16"},
+      {Type_17{}, "11", "17"},
+      {Type_18{}, "12", "18"},
+      {Type_19{}, "13", "19"},
+      {Type_20{-1}, "14 ffffffffffffffff", "20"},
+      {Type_21{}, "15", "21"},
+      {Type_22{}, "16", "22"},
+      {Type_23{}, "17", "23"},
+      {Type_24{}, "18", "24"},
+      {Type_25{TyLit(TyLit_0{Integer(5)})}, "19 00 0000000005", "25, integer"},
+      {Type_25{TyLit(TyLit_1{"ab"})}, "19 01" + c2 + "6162", "25, string"},
+      {Type_25{TyLit(TyLit_2{0x20AC})}, "19 02 e282ac", "25, character"},
+      {Type_26{}, "1a", "26"},
+      {Type_27{"ab", type()}, "1b" + c2 + "6162" + T, "27"},
+      {Type_27{"", type()}, "1b" + c0 + T, "27, empty string"},
   };
-  for (const auto& [what, value, bytes] : cases) EXPECT_TRUE(pinsBytes(binaryType, value, bytes)) << what;
+  EXPECT_TRUE(platform::testing::coversEveryTag(cases, 28));
+  pinsRows(binaryType, cases);
 }
 
 TEST(TypeWire, TypeLiteralFieldHasTheLiteralsOwnBytes) {
@@ -135,23 +136,23 @@ TEST(TypeWire, BufferRequests) {
 TEST(BinderWire, EveryConstructorOfBothStaticRecords) {
   using S = TyVarBndr<Specificity>;
   using U = TyVarBndr<Unit>;
-  const Vector<S> specified[] = {
-      {"0, specified", S(TyVarBndr_0<Specificity>{name(), Specificity::SpecifiedSpec}), "00" + N + "00"},
-      {"0, inferred", S(TyVarBndr_0<Specificity>{name(), Specificity::InferredSpec}), "00" + N + "01"},
-      {"1, inferred", S(TyVarBndr_1<Specificity>{name(), Specificity::InferredSpec, type()}), "01" + N + "01" + T},
-      {"1, specified", S(TyVarBndr_1<Specificity>{name(), Specificity::SpecifiedSpec, type17()}),
-       "01" + N + "00" + T17},
+  const Row<S> specified[] = {
+      {S(TyVarBndr_0<Specificity>{name(), Specificity::SpecifiedSpec}), "00" + N + "00", "0, specified"},
+      {S(TyVarBndr_0<Specificity>{name(), Specificity::InferredSpec}), "00" + N + "01", "0, inferred"},
+      {S(TyVarBndr_1<Specificity>{name(), Specificity::InferredSpec, type()}), "01" + N + "01" + T, "1, inferred"},
+      {S(TyVarBndr_1<Specificity>{name(), Specificity::SpecifiedSpec, type17()}), "01" + N + "00" + T17,
+       "1, specified"},
   };
-  for (const auto& [what, value, bytes] : specified) {
+  for (const auto& [value, bytes, what] : specified) {
     EXPECT_TRUE(pinsBytes(binaryTyVarBndrSpecificity, value, bytes)) << what;
     EXPECT_TRUE(pinsBytes(binaryTyVarBndr<binarySpecificity>(), value, bytes)) << what;
   }
   // The unit flag takes no byte either way.
-  const Vector<U> unit[] = {
-      {"0", U(TyVarBndr_0<Unit>{name(), Unit{}}), "00" + N},
-      {"1", U(TyVarBndr_1<Unit>{name(), Unit{}, type()}), "01" + N + T},
+  const Row<U> unit[] = {
+      {U(TyVarBndr_0<Unit>{name(), Unit{}}), "00" + N, "0"},
+      {U(TyVarBndr_1<Unit>{name(), Unit{}, type()}), "01" + N + T, "1"},
   };
-  for (const auto& [what, value, bytes] : unit) {
+  for (const auto& [value, bytes, what] : unit) {
     EXPECT_TRUE(pinsBytes(binaryTyVarBndrUnit, value, bytes)) << what;
     EXPECT_TRUE(pinsBytes(binaryTyVarBndr<binaryUnit>(), value, bytes)) << what;
   }
@@ -205,17 +206,17 @@ Con con0() { return Con(Con_0{name(), {}}); }
 const std::string C0 = "00" + N + c0;
 
 TEST(ConWire, EveryConstructor) {
-  expectPins<Con>(
+  pinsRows<Con>(
       binaryCon,
       {
-          {"0, no pairs", con0(), C0},
-          {"0, one pair", Con_0{name(), {{bang(), type()}}}, "00" + N + c1 + B + T},
-          {"1", Con_1{name(), {{nameB(), bang(), type17()}}}, "01" + N + c1 + NB + B + T17},
-          {"2, two bare pairs", Con_2{{bang(), type()}, nameB(), {bang(), type17()}}, "02" + B + T + NB + B + T17},
-          {"3, nested 3 in 3", Con_3{{binderS()}, {type()}, Con(Con_3{{}, {}, con0()})},
-           "03" + c1 + BS + c1 + T + "03" + c0 + c0 + C0},
-          {"4", Con_4{{name(), nameB()}, {{bang(), type()}}, type17()}, "04" + c2 + N + NB + c1 + B + T + T17},
-          {"5", Con_5{{name()}, {{nameB(), bang(), type()}}, type17()}, "05" + c1 + N + c1 + NB + B + T + T17},
+          {con0(), C0, "0, no pairs"},
+          {Con_0{name(), {{bang(), type()}}}, "00" + N + c1 + B + T, "0, one pair"},
+          {Con_1{name(), {{nameB(), bang(), type17()}}}, "01" + N + c1 + NB + B + T17, "1"},
+          {Con_2{{bang(), type()}, nameB(), {bang(), type17()}}, "02" + B + T + NB + B + T17, "2, two bare pairs"},
+          {Con_3{{binderS()}, {type()}, Con(Con_3{{}, {}, con0()})}, "03" + c1 + BS + c1 + T + "03" + c0 + c0 + C0,
+           "3, nested 3 in 3"},
+          {Con_4{{name(), nameB()}, {{bang(), type()}}, type17()}, "04" + c2 + N + NB + c1 + B + T + T17, "4"},
+          {Con_5{{name()}, {{nameB(), bang(), type()}}, type17()}, "05" + c1 + N + c1 + NB + B + T + T17, "5"},
       });
   EXPECT_EQ(listHex<Con>(binaryCon, {}), hexOf(c0));
   // The list of pairs has the framework's bytes for a list of pairs, each pair the bytes of a bare pair.
@@ -252,16 +253,15 @@ TEST(ConWire, Rejects) {
 }
 
 TEST(ForeignWire, EveryConstructor) {
-  expectPins<Foreign>(
+  pinsRows<Foreign>(
       binaryForeign,
       {
-          {"0, CCall Unsafe", Foreign_0{Callconv::CCall, Safety::Unsafe, "", name(), type()}, "00 00 00" + c0 + N + T},
-          {"0, JavaScript Interruptible", Foreign_0{Callconv::JavaScript, Safety::Interruptible, "ab", name(), type()},
-           "00 04 02" + c2 + "6162" + N + T},
-          {"1, CCall", Foreign_1{Callconv::CCall, "", name(), type()}, "01 00" + c0 + N + T},
-          {"1, JavaScript, characters beyond ASCII",
-           Foreign_1{Callconv::JavaScript, "\xc3\xa9\xe2\x82\xac", name(), type17()},
-           "01 04" + c2 + "c3a9 e282ac" + N + T17},
+          {Foreign_0{Callconv::CCall, Safety::Unsafe, "", name(), type()}, "00 00 00" + c0 + N + T, "0, CCall Unsafe"},
+          {Foreign_0{Callconv::JavaScript, Safety::Interruptible, "ab", name(), type()},
+           "00 04 02" + c2 + "6162" + N + T, "0, JavaScript Interruptible"},
+          {Foreign_1{Callconv::CCall, "", name(), type()}, "01 00" + c0 + N + T, "1, CCall"},
+          {Foreign_1{Callconv::JavaScript, "\xc3\xa9\xe2\x82\xac", name(), type17()},
+           "01 04" + c2 + "c3a9 e282ac" + N + T17, "1, JavaScript, characters beyond ASCII"},
       });
 }
 
@@ -295,36 +295,36 @@ TEST(ForeignWire, Rejects) {
 }
 
 TEST(SmallPartsWire, FunctionalDependencies) {
-  expectPins<FunDep>(binaryFunDep, {
-                                       {"two empty lists", FunDep{}, c0 + c0},
-                                       {"[a] and [b, a]", FunDep{{name()}, {nameB(), name()}}, c1 + N + c2 + NB + N},
-                                   });
+  pinsRows<FunDep>(binaryFunDep, {
+                                     {FunDep{}, c0 + c0, "two empty lists"},
+                                     {FunDep{{name()}, {nameB(), name()}}, c1 + N + c2 + NB + N, "[a] and [b, a]"},
+                                 });
   EXPECT_TRUE(failsAtEveryCut(binaryFunDep, c1 + N + c2 + NB + N, Reads::of({{8}, rN, {8}, rN, rN})));
 }
 
 TEST(SmallPartsWire, RuleBinders) {
-  expectPins<RuleBndr>(binaryRuleBndr, {
-                                           {"0", RuleBndr_0{name()}, "00" + N},
-                                           {"1", RuleBndr_1{name(), type17()}, "01" + N + T17},
-                                       });
+  pinsRows<RuleBndr>(binaryRuleBndr, {
+                                         {RuleBndr_0{name()}, "00" + N, "0"},
+                                         {RuleBndr_1{name(), type17()}, "01" + N + T17, "1"},
+                                     });
   EXPECT_TRUE(failsAt(binaryRuleBndr, "02", 0, invalidTag));
   EXPECT_TRUE(failsAt(binaryRuleBndr, "01" + N + "1c", 11, invalidTag));
   EXPECT_TRUE(failsAtEveryCut(binaryRuleBndr, "01" + N + T17, Reads::of({{1}, rN, {1}})));
 }
 
 TEST(SmallPartsWire, DerivingStrategiesAndClauses) {
-  expectPins<DerivStrategy>(binaryDerivStrategy, {
-                                                     {"0", DerivStrategy_0{}, "00"},
-                                                     {"1", DerivStrategy_1{}, "01"},
-                                                     {"2", DerivStrategy_2{}, "02"},
-                                                     {"3", DerivStrategy_3{type()}, "03" + T},
-                                                 });
-  expectPins<DerivClause>(
+  pinsRows<DerivStrategy>(binaryDerivStrategy, {
+                                                   {DerivStrategy_0{}, "00", "0"},
+                                                   {DerivStrategy_1{}, "01", "1"},
+                                                   {DerivStrategy_2{}, "02", "2"},
+                                                   {DerivStrategy_3{type()}, "03" + T, "3"},
+                                               });
+  pinsRows<DerivClause>(
       binaryDerivClause,
       {
-          {"no strategy, no types", DerivClause{}, "00" + c0},
-          {"strategy 1, one type", DerivClause{DerivStrategy(DerivStrategy_1{}), {type()}}, "01 01" + c1 + T},
-          {"strategy 3, no types", DerivClause{DerivStrategy(DerivStrategy_3{type17()}), {}}, "01 03" + T17 + c0},
+          {DerivClause{}, "00" + c0, "no strategy, no types"},
+          {DerivClause{DerivStrategy(DerivStrategy_1{}), {type()}}, "01 01" + c1 + T, "strategy 1, one type"},
+          {DerivClause{DerivStrategy(DerivStrategy_3{type17()}), {}}, "01 03" + T17 + c0, "strategy 3, no types"},
       });
   EXPECT_TRUE(failsAt(binaryDerivStrategy, "04", 0, invalidTag));
   EXPECT_TRUE(failsAt(binaryDerivClause, "02", 0, invalidTag));
@@ -333,15 +333,15 @@ TEST(SmallPartsWire, DerivingStrategiesAndClauses) {
 }
 
 TEST(SmallPartsWire, FamilyEquations) {
-  expectPins<TySynEqn>(
+  pinsRows<TySynEqn>(
       binaryTySynEqn,
       {
-          {"no binder list", TySynEqn{std::nullopt, type(), type17()}, "00" + T + T17},
-          {"no binder list, one type twice", TySynEqn{std::nullopt, type(), type()}, "00" + T + T},
-          {"empty binder list, one type twice", TySynEqn{std::vector<TyVarBndr<Unit>>{}, type(), type()},
-           "01" + c0 + T + T},
-          {"empty binder list", TySynEqn{std::vector<TyVarBndr<Unit>>{}, type(), type17()}, "01" + c0 + T + T17},
-          {"one binder", TySynEqn{std::vector<TyVarBndr<Unit>>{binderU()}, type(), type17()}, "01" + c1 + BU + T + T17},
+          {TySynEqn{std::nullopt, type(), type17()}, "00" + T + T17, "no binder list"},
+          {TySynEqn{std::nullopt, type(), type()}, "00" + T + T, "no binder list, one type twice"},
+          {TySynEqn{std::vector<TyVarBndr<Unit>>{}, type(), type()}, "01" + c0 + T + T,
+           "empty binder list, one type twice"},
+          {TySynEqn{std::vector<TyVarBndr<Unit>>{}, type(), type17()}, "01" + c0 + T + T17, "empty binder list"},
+          {TySynEqn{std::vector<TyVarBndr<Unit>>{binderU()}, type(), type17()}, "01" + c1 + BU + T + T17, "one binder"},
       });
   EXPECT_TRUE(failsAt(binaryTySynEqn, "02", 0, invalidTag));
   EXPECT_TRUE(failsAt(binaryTySynEqn, "01" + c1 + "02", 9, invalidTag));
@@ -349,24 +349,23 @@ TEST(SmallPartsWire, FamilyEquations) {
 }
 
 TEST(SmallPartsWire, ResultSignaturesAndFamilyHeads) {
-  expectPins<FamilyResultSig>(binaryFamilyResultSig, {
-                                                         {"NoSig", NoSig{}, "00"},
-                                                         {"KindSig", KindSig{type()}, "01" + T},
-                                                         {"TyVarSig", TyVarSig{binderU()}, "02" + BU},
-                                                     });
-  expectPins<TypeFamilyHead>(
+  pinsRows<FamilyResultSig>(binaryFamilyResultSig, {
+                                                       {NoSig{}, "00", "NoSig"},
+                                                       {KindSig{type()}, "01" + T, "KindSig"},
+                                                       {TyVarSig{binderU()}, "02" + BU, "TyVarSig"},
+                                                   });
+  pinsRows<TypeFamilyHead>(
       binaryTypeFamilyHead,
       {
-          {"no binders, NoSig, no annotation", TypeFamilyHead{name(), {}, NoSig{}, std::nullopt}, N + c0 + "00 00"},
-          {"the head's own name annotated", TypeFamilyHead{name(), {}, NoSig{}, InjectivityAnn{name(), {}}},
-           N + c0 + "00 01" + N + c0},
-          {"KindSig, no annotation", TypeFamilyHead{name(), {}, KindSig{type()}, std::nullopt},
-           N + c0 + "01" + T + "00"},
-          {"a binder, TyVarSig, annotation with an empty list",
-           TypeFamilyHead{name(), {binderU()}, TyVarSig{binderU()}, InjectivityAnn{nameB(), {}}},
-           N + c1 + BU + "02" + BU + "01" + NB + c0},
-          {"annotation with a list", TypeFamilyHead{name(), {}, NoSig{}, InjectivityAnn{nameB(), {name()}}},
-           N + c0 + "00 01" + NB + c1 + N},
+          {TypeFamilyHead{name(), {}, NoSig{}, std::nullopt}, N + c0 + "00 00", "no binders, NoSig, no annotation"},
+          {TypeFamilyHead{name(), {}, NoSig{}, InjectivityAnn{name(), {}}}, N + c0 + "00 01" + N + c0,
+           "the head's own name annotated"},
+          {TypeFamilyHead{name(), {}, KindSig{type()}, std::nullopt}, N + c0 + "01" + T + "00",
+           "KindSig, no annotation"},
+          {TypeFamilyHead{name(), {binderU()}, TyVarSig{binderU()}, InjectivityAnn{nameB(), {}}},
+           N + c1 + BU + "02" + BU + "01" + NB + c0, "a binder, TyVarSig, annotation with an empty list"},
+          {TypeFamilyHead{name(), {}, NoSig{}, InjectivityAnn{nameB(), {name()}}}, N + c0 + "00 01" + NB + c1 + N,
+           "annotation with a list"},
       });
   // The signature inside a head has the bytes of its own put.
   for (const FamilyResultSig& sig : {FamilyResultSig(NoSig{}), FamilyResultSig(KindSig{type17()})}) {

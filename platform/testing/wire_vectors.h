@@ -180,10 +180,12 @@ template <class A, class B>
   return detail::differOnlyInTheTag(recordA.put(a), recordB.put(b));
 }
 
-// A table of values and their bytes, one row a case; and of inputs that fail, with where and why.
+// A table of values and their bytes, one row a case (with what it shows, when the value alone does not say); and of
+// inputs that fail, with where and why.
 template <class T> struct Row {
   T value;
   Encoding bytes;
+  const char* what = "";
 };
 template <class T> using Rows = std::vector<Row<T>>;
 struct FailureRow {
@@ -195,7 +197,7 @@ using FailureRows = std::vector<FailureRow>;
 
 // Every row pins its bytes.
 template <class T> void pinsRows(const platform::stream::Binary<T>& record, const Rows<T>& rows) {
-  for (const auto& [value, bytes] : rows) EXPECT_TRUE(pinsBytes(record, value, bytes)) << bytes;
+  for (const auto& [value, bytes, what] : rows) EXPECT_TRUE(pinsBytes(record, value, bytes)) << what << " " << bytes;
 }
 
 // Every row fails as it says.
