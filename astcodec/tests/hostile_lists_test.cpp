@@ -38,7 +38,8 @@ template <class T> void expectBoundedRead(const astcodec::Binary<T>& record, con
   const auto input = whole(bytes);
   const auto outcome = platform::testing::runWithMemoryLimit(16 * mib, [&] {
     const auto result = platform::stream::runGetOrFail(record, input);
-    if (result.index() != 0 || platform::testing::failureOf(result).offset != static_cast<std::int64_t>(elementsAt))
+    if (platform::testing::decoded(result) ||
+        platform::testing::failureOf(result).offset != static_cast<std::int64_t>(elementsAt))
       throw std::runtime_error("not the failure at the first element");
   });
   EXPECT_EQ(outcome.end, End::Returned) << head << ": " << outcome;
@@ -161,7 +162,7 @@ TEST(HostileLists, DecodedListsHoldAtMostTwiceTheirElementsWhileGrowing) {
     const auto input = whole(bytes);
     const auto outcome = platform::testing::runWithMemoryLimit(2 * bytesEach * n + 16 * mib, [&] {
       const auto result = platform::stream::runGetOrFail(record, input);
-      if (result.index() != 1) throw std::runtime_error("the list did not decode");
+      if (!platform::testing::decoded(result)) throw std::runtime_error("the list did not decode");
     });
     EXPECT_EQ(outcome.end, End::Returned) << head << ": " << outcome;
   };

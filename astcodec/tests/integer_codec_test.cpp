@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/testing/test_kit.h"
+#include "platform/testing/wire_vectors.h"
 
 namespace {
 
@@ -57,10 +58,7 @@ TEST(IntegerCodec, EncodingsAndBackUnderEveryChunking) {
       {"-18446744073709551616", "01 FF 00 00 00 00 00 00 00 09 00 00 00 00 00 00 00 00 01"},
   };
   for (const auto& c : cases) {
-    const auto expected = bytesOf(c.bytes);
-    EXPECT_EQ(hex(written([&](BufferWriter& w) { astcodec::core::writeInteger(w, big(c.value)); })), hex(expected))
-        << c.value;
-    for (const auto& input : splits(expected)) EXPECT_EQ(decodeOk(integerRecord, input), big(c.value)) << c.value;
+    EXPECT_TRUE(pinsBytes(integerRecord, big(c.value), c.bytes)) << c.value;
   }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Checks that run over every record of a family over generated values: round trips, chunking,
-// buffer breaks, tag ranges, truncation. Each family's test file runs them over its own records,
-// so that no translation unit compiles the checks for every type.
+// buffer breaks, the list form and its count's request, tag ranges, truncation. Each family's test file runs them over
+// its own records, so that no translation unit compiles the checks for every type.
 
 #include <gtest/gtest.h>
 

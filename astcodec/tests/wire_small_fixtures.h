@@ -1,6 +1,6 @@
 #pragma once
-// Fixtures of the wire tests of literals, names and the small types: a short name, reads of
-// encodings only the reader meets, and the stops of input that ends inside an integer.
+// Fixtures of the wire tests of literals, names and the small types: a short name, and the stops
+// of input that ends inside an integer.
 
 #include <gtest/gtest.h>
 

@@ -60,9 +60,9 @@ template <class T> std::size_t largestAllocationDecoding(const Bytes& bytes, boo
   if (unsized) {
     OneChunkSource source(bytes, OneChunkSource::Size::untold);
     Reader r(source);
-    failed = runGetOrFail(binaryOf<T>(), r).index() == 0;
+    failed = !decoded(runGetOrFail(binaryOf<T>(), r));
   } else {
-    failed = runGetOrFail(binaryOf<T>(), chunked(bytes, {3})).index() == 0;
+    failed = !decoded(runGetOrFail(binaryOf<T>(), chunked(bytes, {3})));
   }
   recording = false;
   EXPECT_TRUE(failed);
