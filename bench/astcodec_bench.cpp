@@ -224,11 +224,8 @@ BENCHMARK(BM_Memcpy)->Name("astcodec/memcpy")->Unit(benchmark::kMillisecond);
 // sizeof of every syntax-tree type (one per codec record) and of the leaf types, largest first.
 void printTypeSizes(std::ostream& out) {
   std::vector<std::pair<std::size_t, std::string>> sizes;
-  auto add = [&sizes](std::string name, std::size_t size) {
-    if (name.rfind("binary", 0) == 0) name.erase(0, 6);
-    sizes.emplace_back(size, std::move(name));
-  };
-#define BINKIT_BENCH_ADD_SIZE(record) add(#record, sizeof(std::remove_cvref_t<decltype(astcodec::record)>::value_type));
+  auto add = [&sizes](std::string name, std::size_t size) { sizes.emplace_back(size, std::move(name)); };
+#define BINKIT_BENCH_ADD_SIZE(T) add(#T, sizeof(platform::syntax::T));
   ASTCODEC_FOR_EACH_RECORD(BINKIT_BENCH_ADD_SIZE)
 #undef BINKIT_BENCH_ADD_SIZE
   add("String", sizeof(platform::syntax::String));

@@ -28,6 +28,7 @@ using platform::syntax::testing::RandomValueGenerator;
 // The types of one family (platform/syntax/families.h).
 template <class... Ts> struct TypeSet {
   template <class T> static constexpr bool contains = (std::is_same_v<T, Ts> || ...);
+  static constexpr std::size_t count = (std::size_t{!std::is_void_v<Ts>} + ...);
 };
 #define ASTCODEC_COMMA_TYPE(T) , platform::syntax::T
 using LiteralTypes = TypeSet<void BINKIT_SYNTAX_LITERAL_TYPES(ASTCODEC_COMMA_TYPE)>;
@@ -44,7 +45,7 @@ template <class Family, class T, class F> void visitIfIn(const Binary<T>& record
 
 // Calls f(record, name) for each record whose type belongs to Family.
 template <class Family, class F> void forEachRecordOf(F f) {
-#define ASTCODEC_VISIT(record) detail::visitIfIn<Family>(astcodec::record, #record, f);
+#define ASTCODEC_VISIT(T) detail::visitIfIn<Family>(astcodec::binary##T, "binary" #T, f);
   ASTCODEC_FOR_EACH_RECORD(ASTCODEC_VISIT)
 #undef ASTCODEC_VISIT
 }

@@ -7,6 +7,19 @@ namespace {
 using namespace astcodec;
 using namespace astcodec::testing;
 
+template <class Family> std::size_t recordsVisited() {
+  std::size_t visited = 0;
+  forEachRecordOf<Family>([&visited](const auto&, const char*) { ++visited; });
+  return visited;
+}
+
+TEST(Records, FamilyChecksRunOverEveryTypeOfTheFamily) {
+  EXPECT_EQ(recordsVisited<LiteralTypes>(), LiteralTypes::count);
+  EXPECT_EQ(recordsVisited<TypeTypes>(), TypeTypes::count);
+  EXPECT_EQ(recordsVisited<ExpressionTypes>(), ExpressionTypes::count);
+  EXPECT_EQ(recordsVisited<DeclarationTypes>(), DeclarationTypes::count);
+}
+
 TEST(TypeRecords, RoundTripUnderEveryChunking) { everyRecordRoundTrips<TypeTypes>(); }
 
 TEST(TypeRecords, ListsAreTheCountThenEachElement) { everyRecordKeepsTheListForm<TypeTypes>(); }

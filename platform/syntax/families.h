@@ -1,79 +1,91 @@
 #pragma once
-// The syntax-tree types by family, as X(type within platform::syntax). Code compiled once per
-// family rather than in every translation unit that uses it (a codec's entry points, the random
-// value generator) takes its lists from here, so that every such library splits the tree alike.
+// The syntax-tree types by family, the one list of them: everything that walks the types (a
+// codec's records and entry points, the random value generator, the out-of-line members of the
+// sums) expands these lists, so that every such library has every type and splits the tree alike.
+//
+// BINKIT_SYNTAX_<FAMILY>(X, S) calls S(T) for each sum whose members are defined out of line (in
+// platform/syntax/members_<family>.cpp) and X(T) for every other type T of platform::syntax;
+// BINKIT_SYNTAX_<FAMILY>_TYPES(X) calls X for each type. A type's name is one identifier, so that
+// names can be made from it (astcodec::binaryExp).
 
 // Literals, names, modules and the other leaves of the tree.
-#define BINKIT_SYNTAX_LITERAL_TYPES(X)                                                                                 \
+#define BINKIT_SYNTAX_LITERAL(X, S)                                                                                    \
   X(Bytes)                                                                                                             \
   X(Fixity)                                                                                                            \
   X(FixityDirection)                                                                                                   \
-  X(Lit)                                                                                                               \
+  S(Lit)                                                                                                               \
   X(Loc)                                                                                                               \
   X(ModName)                                                                                                           \
   X(Module)                                                                                                            \
   X(ModuleInfo)                                                                                                        \
   X(Name)                                                                                                              \
-  X(NameFlavour)                                                                                                       \
+  S(NameFlavour)                                                                                                       \
   X(NameSpace)                                                                                                         \
   X(OccName)                                                                                                           \
   X(PkgName)                                                                                                           \
   X(Serialized)                                                                                                        \
-  X(TyLit)
+  S(TyLit)
 
 // Types, binders, data constructors and their parts.
-#define BINKIT_SYNTAX_TYPE_TYPES(X)                                                                                    \
+#define BINKIT_SYNTAX_TYPE(X, S)                                                                                       \
   X(Bang)                                                                                                              \
-  X(Con)                                                                                                               \
+  S(Con)                                                                                                               \
   X(DecidedStrictness)                                                                                                 \
   X(DerivClause)                                                                                                       \
-  X(DerivStrategy)                                                                                                     \
-  X(FamilyResultSig)                                                                                                   \
+  S(DerivStrategy)                                                                                                     \
+  S(FamilyResultSig)                                                                                                   \
   X(FunDep)                                                                                                            \
   X(InjectivityAnn)                                                                                                    \
-  X(PatSynArgs)                                                                                                        \
+  S(PatSynArgs)                                                                                                        \
   X(Role)                                                                                                              \
   X(SourceStrictness)                                                                                                  \
   X(SourceUnpackedness)                                                                                                \
   X(Specificity)                                                                                                       \
   X(TySynEqn)                                                                                                          \
-  X(TyVarBndr<platform::syntax::Specificity>)                                                                          \
-  X(TyVarBndr<platform::syntax::Unit>)                                                                                 \
-  X(Type)                                                                                                              \
+  X(TyVarBndrSpecificity)                                                                                              \
+  X(TyVarBndrUnit)                                                                                                     \
+  S(Type)                                                                                                              \
   X(TypeFamilyHead)                                                                                                    \
   X(Unit)
 
 // Expressions, patterns and what they hold.
-#define BINKIT_SYNTAX_EXPRESSION_TYPES(X)                                                                              \
-  X(Body)                                                                                                              \
+#define BINKIT_SYNTAX_EXPRESSION(X, S)                                                                                 \
+  S(Body)                                                                                                              \
   X(Clause)                                                                                                            \
-  X(Exp)                                                                                                               \
-  X(Guard)                                                                                                             \
+  S(Exp)                                                                                                               \
+  S(Guard)                                                                                                             \
   X(Match)                                                                                                             \
-  X(Pat)                                                                                                               \
-  X(Range)                                                                                                             \
-  X(Stmt)
+  S(Pat)                                                                                                               \
+  S(Range)                                                                                                             \
+  S(Stmt)
 
 // Declarations, pragmas, reification results and what they hold.
-#define BINKIT_SYNTAX_DECLARATION_TYPES(X)                                                                             \
-  X(AnnLookup)                                                                                                         \
-  X(AnnTarget)                                                                                                         \
+#define BINKIT_SYNTAX_DECLARATION(X, S)                                                                                \
+  S(AnnLookup)                                                                                                         \
+  S(AnnTarget)                                                                                                         \
   X(Callconv)                                                                                                          \
-  X(Dec)                                                                                                               \
-  X(DocLoc)                                                                                                            \
-  X(Foreign)                                                                                                           \
-  X(Info)                                                                                                              \
+  S(Dec)                                                                                                               \
+  S(DocLoc)                                                                                                            \
+  S(Foreign)                                                                                                           \
+  S(Info)                                                                                                              \
   X(Inline)                                                                                                            \
   X(Overlap)                                                                                                           \
-  X(PatSynDir)                                                                                                         \
-  X(Phases)                                                                                                            \
-  X(Pragma)                                                                                                            \
-  X(RuleBndr)                                                                                                          \
+  S(PatSynDir)                                                                                                         \
+  S(Phases)                                                                                                            \
+  S(Pragma)                                                                                                            \
+  S(RuleBndr)                                                                                                          \
   X(RuleMatch)                                                                                                         \
   X(Safety)
 
-// The terms: expressions and patterns, declarations and what they hold.
-#define BINKIT_SYNTAX_TERM_TYPES(X) BINKIT_SYNTAX_EXPRESSION_TYPES(X) BINKIT_SYNTAX_DECLARATION_TYPES(X)
+// Expands to nothing: BINKIT_SYNTAX_<FAMILY>(BINKIT_SYNTAX_SKIP, S) calls S for the sums only.
+#define BINKIT_SYNTAX_SKIP(T)
+
+#define BINKIT_SYNTAX_LITERAL_TYPES(X) BINKIT_SYNTAX_LITERAL(X, X)
+#define BINKIT_SYNTAX_TYPE_TYPES(X) BINKIT_SYNTAX_TYPE(X, X)
+#define BINKIT_SYNTAX_EXPRESSION_TYPES(X) BINKIT_SYNTAX_EXPRESSION(X, X)
+#define BINKIT_SYNTAX_DECLARATION_TYPES(X) BINKIT_SYNTAX_DECLARATION(X, X)
 
 // Every family.
-#define BINKIT_SYNTAX_TYPES(X) BINKIT_SYNTAX_LITERAL_TYPES(X) BINKIT_SYNTAX_TYPE_TYPES(X) BINKIT_SYNTAX_TERM_TYPES(X)
+#define BINKIT_SYNTAX_TYPES(X)                                                                                         \
+  BINKIT_SYNTAX_LITERAL_TYPES(X)                                                                                       \
+  BINKIT_SYNTAX_TYPE_TYPES(X) BINKIT_SYNTAX_EXPRESSION_TYPES(X) BINKIT_SYNTAX_DECLARATION_TYPES(X)

@@ -1,13 +1,11 @@
-// Out-of-line members of the sums of the declarations family.
+// Out-of-line members of the sums of the declarations family (platform/syntax/families.h).
 
+#include "platform/syntax/families.h"
 #include "platform/syntax/syntax.h"
 #include "platform/syntax/variant_members.h"
 
 namespace platform::syntax {
 
-BINKIT_SUM_OUT_OF_LINE(Dec)
-BINKIT_SUM_OUT_OF_LINE(Pragma)
-BINKIT_SUM_OUT_OF_LINE(PatSynDir)
-BINKIT_SUM_OUT_OF_LINE(Info)
+BINKIT_SYNTAX_DECLARATION(BINKIT_SYNTAX_SKIP, BINKIT_SUM_OUT_OF_LINE)
 
 } // namespace platform::syntax

@@ -1,14 +1,11 @@
-// Out-of-line members of the sums of the expressions family.
+// Out-of-line members of the sums of the expressions family (platform/syntax/families.h).
 
+#include "platform/syntax/families.h"
 #include "platform/syntax/syntax.h"
 #include "platform/syntax/variant_members.h"
 
 namespace platform::syntax {
 
-BINKIT_SUM_OUT_OF_LINE(Exp)
-BINKIT_SUM_OUT_OF_LINE(Stmt)
-BINKIT_SUM_OUT_OF_LINE(Guard)
-BINKIT_SUM_OUT_OF_LINE(Body)
-BINKIT_SUM_OUT_OF_LINE(Range)
+BINKIT_SYNTAX_EXPRESSION(BINKIT_SYNTAX_SKIP, BINKIT_SUM_OUT_OF_LINE)
 
 } // namespace platform::syntax

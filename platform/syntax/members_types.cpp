@@ -1,16 +1,11 @@
-// Out-of-line members of the sums of the types family.
+// Out-of-line members of the sums of the types family (platform/syntax/families.h).
 
+#include "platform/syntax/families.h"
 #include "platform/syntax/syntax.h"
 #include "platform/syntax/variant_members.h"
 
 namespace platform::syntax {
 
-BINKIT_SUM_OUT_OF_LINE(Type)
-BINKIT_SUM_OUT_OF_LINE(FamilyResultSig)
-BINKIT_SUM_OUT_OF_LINE(DocLoc)
-BINKIT_SUM_OUT_OF_LINE(Con)
-BINKIT_SUM_OUT_OF_LINE(DerivStrategy)
-BINKIT_SUM_OUT_OF_LINE(Foreign)
-BINKIT_SUM_OUT_OF_LINE(RuleBndr)
+BINKIT_SYNTAX_TYPE(BINKIT_SYNTAX_SKIP, BINKIT_SUM_OUT_OF_LINE)
 
 } // namespace platform::syntax

@@ -27,6 +27,9 @@ template <class Flag> struct TyVarBndr_1 {
   BINKIT_PRODUCT(TyVarBndr_1, f0, f1, f2)
 };
 template <class Flag> struct TyVarBndr { BINKIT_SUM_INLINE(TyVarBndr, TyVarBndr_0<Flag>, TyVarBndr_1<Flag>) };
+// The two binders of the tree, by one name each (as platform/syntax/families.h lists them).
+using TyVarBndrSpecificity = TyVarBndr<Specificity>;
+using TyVarBndrUnit = TyVarBndr<Unit>;
 
 struct Type_0 {
   std::vector<TyVarBndr<Specificity>> f0;
