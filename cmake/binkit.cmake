@@ -74,7 +74,7 @@ endfunction()
 
 # Under the sanitizers, test code (test programs, their helper libraries, the fuzz replays) is compiled without
 # optimisation: it is mostly long straight-line construction of values, which the optimiser takes most of the build to
-# compile and which runs in seconds anyway. The libraries under test keep the build type's optimisation.
+# compile and which runs briefly anyway. The libraries under test keep the build type's optimisation.
 function(binkit_test_code_options target)
   if(BINKIT_SANITIZE OR BINKIT_SANITIZE_THREAD)
     target_compile_options(${target} PRIVATE -O0)

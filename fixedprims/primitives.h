@@ -37,8 +37,8 @@ inline constexpr Ordered<std::int64_t, ByteOrder::Big> int64BE{};
 inline constexpr Ordered<std::int64_t, ByteOrder::Little> int64LE{};
 inline constexpr Ordered<std::int64_t, ByteOrder::Host> int64Host{};
 
-// The machine word: 32 bits on every host, in the host's byte order. Distinct operations from the 32-bit primitives, as
-// their own records.
+// `wordHost` and `intHost`: 32 bits in the host's byte order on every host, whatever its own word
+// size. Primitives of their own beside word32Host and int32Host, with write operations apart from theirs.
 namespace detail {
 inline void wordHostWrite(std::uint32_t v, std::uint8_t* out) noexcept {
   writeOrdered<std::uint32_t, ByteOrder::Host>(v, out);

@@ -90,7 +90,7 @@ TEST(FixedPrims, UnsignedLittleEndianSharesHostOperation) {
   EXPECT_EQ(word16LE.writeOperation, word16Host.writeOperation);
   EXPECT_EQ(word32LE.writeOperation, word32Host.writeOperation);
   EXPECT_EQ(word64LE.writeOperation, word64Host.writeOperation);
-  // The signed ones and the machine word have operations of their own.
+  // The signed ones, wordHost and intHost have operations of their own.
   EXPECT_NE(reinterpret_cast<void*>(int16LE.writeOperation), reinterpret_cast<void*>(int16Host.writeOperation));
   EXPECT_NE(reinterpret_cast<void*>(int32LE.writeOperation), reinterpret_cast<void*>(int32Host.writeOperation));
   EXPECT_NE(reinterpret_cast<void*>(int64LE.writeOperation), reinterpret_cast<void*>(int64Host.writeOperation));

@@ -33,8 +33,6 @@ void writeN(BinHandle& h, Int n, Byte first = 0) {
   for (Int i = 0; i < n; ++i) p[i] = static_cast<Byte>(first + i);
 }
 
-BinHandle emptyHandle() { return unsafeUnpackBinBuffer(ByteString{}); }
-
 // (capacity, cursor, bytes written at once) -> capacity afterwards. Capacity 0 stands for a
 // handle over an empty byte string.
 TEST(BinHandle, GrowthTable) {
@@ -52,7 +50,7 @@ TEST(BinHandle, GrowthTable) {
       {0, 0, 5, 8},
   };
   for (const auto& c : cases) {
-    BinHandle h = c.capacity == 0 ? emptyHandle() : openBinMem(c.capacity);
+    BinHandle h = c.capacity == 0 ? handleOver({}) : openBinMem(c.capacity);
     writeN(h, c.cursor);
     writeN(h, c.written);
     EXPECT_EQ(h.capacity(), c.grown) << "capacity " << c.capacity << " cursor " << c.cursor << " written " << c.written;
@@ -84,7 +82,7 @@ TEST(BinHandle, ReadsAreBoundedByTheCapacityNotByWhatWasWritten) {
   EXPECT_EQ(std::vector<Byte>(p, p + 10), (std::vector<Byte>{1, 2, 3, 0, 0, 0, 0, 0, 0, 0}));
 
   expectEndOfInput([] {
-    BinHandle e = emptyHandle();
+    BinHandle e = handleOver({});
     (void)getByte(e);
   });
 }
@@ -99,7 +97,7 @@ TEST(BinHandle, SeekGrowsAtOrPastTheCapacityOnly) {
   seekBin(h, 40);
   EXPECT_EQ(h.capacity(), 64);
 
-  BinHandle e = emptyHandle();
+  BinHandle e = handleOver({});
   seekBin(e, 0);
   EXPECT_EQ(e.capacity(), 1);
   EXPECT_EQ(e.cursor(), 0);

@@ -223,12 +223,6 @@ TEST(ArrayRecord, StreamsThatDisagreeWithTheRange) {
   EXPECT_EQ(big.size(), 0x7FFFFFFF);
 }
 
-} // namespace
-} // namespace handlecodec
-
-namespace handlecodec {
-namespace {
-
 // A range that claims more elements than an Int can count.
 struct Oversized {
   std::size_t size() const { return std::size_t{1} << 31; }

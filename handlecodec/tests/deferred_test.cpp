@@ -10,6 +10,7 @@
 #include "handlecodec/records/basic_records.h"
 #include "handlecodec/records/list_records.h"
 #include "handlecodec/records/machine_records.h"
+#include "handlecodec/tests/hostile_inputs.h"
 #include "handlecodec/tests/support.h"
 
 namespace {
@@ -134,17 +135,6 @@ TEST(Deferred, DamagedEndSlotIsThePanicAndAllocatesNothing) {
   EXPECT_EQ(slotCut.cursor(), 0);
 }
 
-// Deferred bytes as list elements, counting the deferred values made.
-std::atomic<int> deferredMade{0};
-void putDeferredByte(BinHandle& h, const Lazy<Byte>& x) { lazyPut(binaryWord8, h, x.get()); }
-Lazy<Byte> getDeferredByte(BinHandle& h) {
-  Lazy<Byte> x = lazyGet(binaryWord8, h);
-  ++deferredMade;
-  return x;
-}
-constexpr Binary<Lazy<Byte>> binaryDeferredByte = recordFromPut_<Lazy<Byte>, &putDeferredByte, &getDeferredByte>();
-constexpr auto deferredBytes = binaryList<binaryDeferredByte>;
-
 // A reader whose part A is again a section: only the slots end its nesting.
 int nestedSections(BinHandle& h) {
   return forwardGet(h, [&] { return nestedSections(h) + 1; });
@@ -180,9 +170,9 @@ TEST(Deferred, SlotsPointingBackAreThePanicAtOnce) {
   };
   for (const Case& c : cases) {
     BinHandle h = handleOver(c.input);
-    deferredMade = 0;
+    deferredBytesMade = 0;
     EXPECT_TRUE(panicsOutOfRange([&] { c.read(h); })) << c.name;
-    EXPECT_LE(deferredMade, c.madeAtMost) << c.name;
+    EXPECT_LE(deferredBytesMade, c.madeAtMost) << c.name;
   }
   // The cursor stays after the slot, as for a slot past the capacity.
   BinHandle back = handleOver({0, 0, 0, 3, 0, 0, 0, 0, 0});

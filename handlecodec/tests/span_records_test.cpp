@@ -19,10 +19,7 @@ template <class T> Bytes encodeS(const Binary<T>& record, const T& x) {
   return encode(record, x, withInlineStrings(openBinMem(4)));
 }
 template <class T> T decodeS(const Binary<T>& record, const Bytes& bytes) {
-  BinHandle h = withInlineStrings(handleOver(bytes));
-  T x = record.get(h);
-  EXPECT_EQ(h.cursor(), static_cast<Int>(bytes.size()));
-  return x;
+  return decodeAll(record, bytes, &withInlineStrings);
 }
 
 TEST(SpanRecords, ReasonsAreTagsAndOtherCarriesItsString) {

@@ -32,9 +32,11 @@ inline BinHandle handleOver(const Bytes& bytes) {
   return unsafeUnpackBinBuffer(platform::bytes::ByteString(std::span<const Byte>(bytes)));
 }
 
-// Reads one value from `bytes` and checks that the read consumed all of them.
-template <class T> T decodeAll(const Binary<T>& record, const Bytes& bytes) {
-  BinHandle h = handleOver(bytes);
+// Reads one value from `bytes`, through the handle that `prepare` (when given) makes of a handle
+// over them, and checks that the read consumed all of them.
+template <class T>
+T decodeAll(const Binary<T>& record, const Bytes& bytes, BinHandle (*prepare)(const BinHandle&) = nullptr) {
+  BinHandle h = prepare ? prepare(handleOver(bytes)) : handleOver(bytes);
   T x = record.get(h);
   EXPECT_EQ(h.cursor(), static_cast<Int>(bytes.size()));
   return x;

@@ -76,8 +76,8 @@ struct PatSynDir {
   BINKIT_SUM(PatSynDir, Unidir, ImplBidir, ExplBidir)
 };
 
-// Dec and Pragma hold their large, rare constructors boxed (see constructorOf in reflection.h),
-// so that a declaration costs what its common constructors do.
+// Dec, like Pragma above, holds its large, rare constructors boxed (see constructorOf in
+// syntax_reflection.h), so that a declaration costs what its common constructors do.
 struct Dec;
 struct Dec_0 {
   Name f0;

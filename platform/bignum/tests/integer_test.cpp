@@ -150,12 +150,6 @@ TEST(IntegerTest, DecimalTextRoundTripsAndRejectsJunk) {
   EXPECT_EQ(os.str(), "-123456789012345678901234567890123456789");
 }
 
-} // namespace
-} // namespace platform::bignum
-
-namespace platform::bignum {
-namespace {
-
 // Values inside the range of int64 are held inline, larger ones in GMP; every operation that
 // crosses the edge gives the same value either way.
 TEST(IntegerFormsTest, ValuesCrossTheEdgeOfTheMachineWord) {

@@ -102,29 +102,42 @@ TEST(RationalTest, QuotientsAtTheEdgesOfTheInlineRange) {
   EXPECT_EQ(undefined.toString(), "-9223372036854775808 % 0");
 }
 
-namespace gmpcount {
-int allocations = 0;
-void* (*allocate)(std::size_t) = nullptr;
-void* (*reallocate)(void*, std::size_t, std::size_t) = nullptr;
-void (*release)(void*, std::size_t) = nullptr;
-void* counted(std::size_t n) {
-  ++allocations;
-  return allocate(n);
-}
-void* countedRe(void* p, std::size_t old, std::size_t n) {
-  ++allocations;
-  return reallocate(p, old, n);
-}
-} // namespace gmpcount
+// Counts GMP's allocations while it lives, through GMP's memory hooks; the previous hooks come back
+// when it ends.
+struct GmpAllocationCount {
+  static inline int allocations = 0;
+  static inline void* (*allocate)(std::size_t) = nullptr;
+  static inline void* (*reallocate)(void*, std::size_t, std::size_t) = nullptr;
+  static inline void (*release)(void*, std::size_t) = nullptr;
+
+  GmpAllocationCount() {
+    mp_get_memory_functions(&allocate, &reallocate, &release);
+    mp_set_memory_functions(&counted, &countedRe, release);
+    allocations = 0;
+  }
+  ~GmpAllocationCount() { mp_set_memory_functions(allocate, reallocate, release); }
+  GmpAllocationCount(const GmpAllocationCount&) = delete;
+  GmpAllocationCount& operator=(const GmpAllocationCount&) = delete;
+
+  static void* counted(std::size_t n) {
+    ++allocations;
+    return allocate(n);
+  }
+  static void* countedRe(void* p, std::size_t old, std::size_t n) {
+    ++allocations;
+    return reallocate(p, old, n);
+  }
+};
 
 TEST(RationalTest, QuotientOfInlinePartsMakesNoGmpAllocation) {
-  mp_get_memory_functions(&gmpcount::allocate, &gmpcount::reallocate, &gmpcount::release);
-  mp_set_memory_functions(&gmpcount::counted, &gmpcount::countedRe, gmpcount::release);
-  gmpcount::allocations = 0;
-  const Rational q = Rational::quotient(Integer(-12), Integer(18));
-  const Rational edge = Rational::quotient(Integer(std::numeric_limits<std::int64_t>::min() + 2), Integer(-2));
-  const int made = gmpcount::allocations;
-  mp_set_memory_functions(gmpcount::allocate, gmpcount::reallocate, gmpcount::release);
+  Rational q, edge;
+  int made = 0;
+  {
+    const GmpAllocationCount counting;
+    q = Rational::quotient(Integer(-12), Integer(18));
+    edge = Rational::quotient(Integer(std::numeric_limits<std::int64_t>::min() + 2), Integer(-2));
+    made = GmpAllocationCount::allocations;
+  }
   EXPECT_EQ(made, 0);
   EXPECT_EQ(q.numerator(), Integer(-2));
   EXPECT_EQ(q.denominator(), Integer(3));

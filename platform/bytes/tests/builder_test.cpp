@@ -4,11 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include "fixedprims/fixedprims.h"
+#include "platform/bytes/tests/primitives.h"
 
 namespace {
 
 using namespace platform::bytes;
+using namespace platform::bytes::testing;
 
 // A driver that only records; the test decides the ranges it returns.
 struct RecordingDriver final : BufferDriver {
@@ -24,7 +25,7 @@ TEST(BufferWriter, ExactlyNFreeBytesStoresInPlace) {
   RecordingDriver driver;
   std::array<Byte, 8> area{};
   BufferWriter w(driver, {area.data(), area.data() + 8});
-  w.write(fixedprims::word64BE, 0x0102030405060708);
+  w.write(word64BE, 0x0102030405060708);
   EXPECT_TRUE(driver.calls.empty());
   EXPECT_EQ(w.position(), area.data() + 8);
   EXPECT_EQ(area[0], 1);
@@ -35,7 +36,7 @@ TEST(BufferWriter, OneByteShortAsksForNAtTheUnchangedPosition) {
   RecordingDriver driver;
   std::array<Byte, 8> area{};
   BufferWriter w(driver, {area.data(), area.data() + 7});
-  w.write(fixedprims::word64BE, 0x0102030405060708);
+  w.write(word64BE, 0x0102030405060708);
   ASSERT_EQ(driver.calls.size(), 1u);
   EXPECT_EQ(driver.calls[0].first, 8u);
   EXPECT_EQ(driver.calls[0].second, area.data());
@@ -58,9 +59,8 @@ Builder sampleBuilder() {
   std::iota(words.begin(), words.end(), 0xA0B0C000u);
   std::vector<Byte> run(300);
   std::iota(run.begin(), run.end(), Byte{0});
-  return primFixed(fixedprims::word8, 7) + primMapVector(fixedprims::word32BE, words) +
-         primFixed(fixedprims::doubleLE, 2.5) + byteStringBuilder(ByteString(std::span<const Byte>(run))) +
-         primFixed(fixedprims::int16BE, -2);
+  return primFixed(word8, 7) + primMapVector(word32BE, words) + primFixed(doubleLE, 2.5) +
+         byteStringBuilder(ByteString(std::span<const Byte>(run))) + primFixed(int16BE, -2);
 }
 
 TEST(Builder, BytesDoNotDependOnTheBufferSchedule) {
@@ -77,8 +77,7 @@ TEST(Builder, BytesDoNotDependOnTheBufferSchedule) {
 }
 
 TEST(Builder, RequestsNameTheWidthAndThePosition) {
-  const Builder builder =
-      primFixed(fixedprims::word8, 1) + primFixed(fixedprims::word64BE, 2) + primFixed(fixedprims::word32LE, 3);
+  const Builder builder = primFixed(word8, 1) + primFixed(word64BE, 2) + primFixed(word32LE, 3);
   const ScheduledRun run = runScheduled({1}, builder);
   const std::vector<BufferRequest> expected = {{8, 1}, {4, 9}};
   EXPECT_EQ(run.requests, expected);
@@ -93,7 +92,7 @@ TEST(Builder, RunsTwiceWithTheSameBytes) {
 
 TEST(Builder, ChunksAreSmallFirstThenDefault) {
   std::vector<std::uint64_t> values(20000, 0x1122334455667788ull);
-  const LazyByteString out = toLazyByteString(primMapVector(fixedprims::word64Host, values));
+  const LazyByteString out = toLazyByteString(primMapVector(word64Host, values));
   ASSERT_GE(out.chunks().size(), 3u);
   EXPECT_LE(out.chunks()[0].size(), smallChunkSize);
   EXPECT_GT(out.chunks()[1].size(), smallChunkSize);

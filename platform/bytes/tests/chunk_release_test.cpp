@@ -6,12 +6,13 @@
 
 #include <gtest/gtest.h>
 
-#include "fixedprims/fixedprims.h"
+#include "platform/bytes/tests/primitives.h"
 #include "platform/testing/heap_bytes.h"
 
 namespace {
 
 using namespace platform::bytes;
+using namespace platform::bytes::testing;
 using platform::testing::heapBytesAddedSince;
 using platform::testing::heapBytesInUse;
 
@@ -21,7 +22,7 @@ TEST(ChunkRelease, ReleasingTheLastByteStringOverAChunkFreesItsStorage) {
   const std::size_t before = heapBytesInUse();
   ByteString kept;
   {
-    const LazyByteString out = toLazyByteString(primMapVector(fixedprims::word8, values));
+    const LazyByteString out = toLazyByteString(primMapVector(word8, values));
     ASSERT_EQ(out.chunks().size(), chunks + 1);
     EXPECT_GE(heapBytesAddedSince(before), chunks * defaultChunkSize);
     kept = out.chunks()[1].slice(100, 10);

@@ -6,12 +6,13 @@
 
 #include <gtest/gtest.h>
 
-#include "fixedprims/fixedprims.h"
 #include "platform/base/base.h"
+#include "platform/bytes/tests/primitives.h"
 
 namespace {
 
 using namespace platform::bytes;
+using namespace platform::bytes::testing;
 namespace base = platform::base;
 
 std::filesystem::path tempFile(const char* name) {
@@ -28,7 +29,7 @@ TEST(FileOutput, WritesExactlyTheBuilderBytes) {
   const auto path = tempFile("exact");
   std::vector<std::uint64_t> values(10000);
   for (std::size_t i = 0; i < values.size(); ++i) values[i] = i * 0x9E3779B97F4A7C15ull;
-  const Builder builder = primMapVector(fixedprims::word64BE, values) + primFixed(fixedprims::word8, 1);
+  const Builder builder = primMapVector(word64BE, values) + primFixed(word8, 1);
   {
     base::BinaryFile file(path, base::FileMode::Write);
     writeToFile(file, builder);
