@@ -10,8 +10,8 @@
 
 namespace {
 
-using astcodec::tests::Figures;
-using astcodec::tests::Path;
+using astcodec::testing::Figures;
+using astcodec::testing::Path;
 
 void BM_StackAtTheLimit(benchmark::State& state, const Path& path) {
   Figures f{};
@@ -25,7 +25,7 @@ void BM_StackAtTheLimit(benchmark::State& state, const Path& path) {
 }
 
 const bool registered = [] {
-  static const auto paths = astcodec::tests::paths();
+  static const auto paths = astcodec::testing::paths();
   for (const Path& path : paths) {
     const std::string name = std::string("stack/") + path.family + "/" + path.name;
     benchmark::RegisterBenchmark(name.c_str(), BM_StackAtTheLimit, path)->Apply(bench::figureRow);

@@ -31,8 +31,3 @@ inline platform::stream::TypeRep nestedTypeRep(int levels) {
 }
 
 } // namespace astcodec::testing
-
-// The helpers' former namespace, which stack_at_the_limit_test.cpp still names.
-namespace astcodec {
-namespace tests = testing;
-} // namespace astcodec

@@ -9,9 +9,9 @@
 
 namespace {
 
-using astcodec::tests::Figures;
-using astcodec::tests::Path;
-using astcodec::tests::paths;
+using astcodec::testing::Figures;
+using astcodec::testing::Path;
+using astcodec::testing::paths;
 
 constexpr std::size_t KiB = 1024;
 

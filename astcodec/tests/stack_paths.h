@@ -15,7 +15,7 @@
 #include "astcodec/tests/stack_use.h"
 #include "platform/bytes/chunked_output.h"
 
-namespace astcodec::tests {
+namespace astcodec::testing {
 
 // Bytes of stack per operation.
 struct Figures {
@@ -120,9 +120,9 @@ inline std::vector<Path> paths() {
        }},
       {"literals", "type representation of a serialised value",
        [] {
-         return measure(binarySerialized, Serialized{astcodec::tests::nestedTypeRep(maxNestingDepth), {}});
+         return measure(binarySerialized, Serialized{astcodec::testing::nestedTypeRep(maxNestingDepth), {}});
        }},
   };
 }
 
-} // namespace astcodec::tests
+} // namespace astcodec::testing

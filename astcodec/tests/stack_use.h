@@ -66,8 +66,3 @@ inline std::size_t stackUsedBy(const std::function<void()>& body, std::size_t st
 }
 
 } // namespace astcodec::testing
-
-// The helpers' former namespace, which stack_at_the_limit_test.cpp still names.
-namespace astcodec {
-namespace tests = testing;
-} // namespace astcodec
