@@ -12,7 +12,8 @@
 // median time of its operation over the rounds kept, with the quartiles as counters, and the
 // ratios printed at the end are medians of per-round ratios. Results are freed outside the timed
 // region. Allocations come from a separate counting pass (counters allocs and alloc_bytes).
-// BINKIT_BENCH_ROUNDS sets the number of rounds (the first one is dropped).
+// BINKIT_BENCH_ROUNDS sets the number of rounds (the first one is dropped); with
+// BINKIT_BENCH_PER_ROUND set, the ratio of every round is printed too.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -152,6 +153,9 @@ public:
       bench::addPairedRatio(r.label, rounds_.ratio(r.numerator, r.denominator), rounds_.keptRounds(), r.target);
     bench::addSection("Allocations per run of the tree operations (a counting pass of its own)",
                       [this](std::ostream& out) { printAllocations(out); });
+    if (std::getenv("BINKIT_BENCH_PER_ROUND") != nullptr)
+      bench::addSection("Per-round ratios, in the order run (r: a round in reverse order)",
+                        [this](std::ostream& out) { printRoundRatios(out); });
   }
 
   const bench::PairedRounds& rounds() const noexcept { return rounds_; }
@@ -168,6 +172,16 @@ private:
     const auto copy = static_cast<long long>(rounds_.allocations("deep_copy").allocations);
     out << "  names longer than " << platform::base::SharedString::inlineCapacity << " bytes: " << longNames_
         << "; decode - deep copy: " << decode - copy << "   target <= " << longNames_ << "\n";
+  }
+
+  // Each round's ratio, to see whether the rounds drift or split by the order they ran in.
+  void printRoundRatios(std::ostream& out) const {
+    for (const Ratio& r : kRatios) {
+      out << "  " << r.numerator << " / " << r.denominator << ":" << std::fixed << std::setprecision(3);
+      const std::vector<double> ratios = rounds_.roundRatios(r.numerator, r.denominator);
+      for (std::size_t i = 0; i < ratios.size(); ++i) out << (i % 2 == 0 ? " r" : " ") << ratios[i];
+      out << std::defaultfloat << "\n";
+    }
   }
 
   bench::OutputBuffer output_;

@@ -62,12 +62,16 @@ std::size_t PairedRounds::indexOf(const std::string& name) const {
 
 Spread PairedRounds::time(const std::string& name) const { return spreadOf(times_.at(indexOf(name))); }
 
-Spread PairedRounds::ratio(const std::string& numerator, const std::string& denominator) const {
+std::vector<double> PairedRounds::roundRatios(const std::string& numerator, const std::string& denominator) const {
   const std::vector<double>& top = times_.at(indexOf(numerator));
   const std::vector<double>& bottom = times_.at(indexOf(denominator));
   std::vector<double> ratios;
   for (std::size_t r = 0; r < top.size(); ++r) ratios.push_back(top[r] / bottom[r]);
-  return spreadOf(std::move(ratios));
+  return ratios;
+}
+
+Spread PairedRounds::ratio(const std::string& numerator, const std::string& denominator) const {
+  return spreadOf(roundRatios(numerator, denominator));
 }
 
 AllocationCount PairedRounds::allocations(const std::string& name) const { return allocations_.at(indexOf(name)); }

@@ -52,8 +52,11 @@ public:
   std::size_t keptRounds() const noexcept { return times_.empty() ? 0 : times_.front().size(); }
   // Seconds per run of the operation.
   Spread time(const std::string& name) const;
-  // The per-round ratios time(numerator) / time(denominator).
+  // The spread of the per-round ratios time(numerator) / time(denominator).
   Spread ratio(const std::string& numerator, const std::string& denominator) const;
+  // Those ratios, one per kept round in the order run; the rounds that ran the operations in reverse
+  // order are the even ones (the first kept round is the second run).
+  std::vector<double> roundRatios(const std::string& numerator, const std::string& denominator) const;
   // What one run of the operation allocated.
   AllocationCount allocations(const std::string& name) const;
 

@@ -31,6 +31,7 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
+using platform::bytes::Byte;
 using platform::testing::bytesOf;
 
 // The allocations of reading one value of `record` from `hex` (one chunk), the reader made
@@ -68,6 +69,30 @@ TEST(DecodeAllocations, ANonEmptyListTakesItsVectorAlone) {
   for (const char* hex :
        {"1f 0000000000000001 0000000000000001 61", "1f 0000000000000002 0000000000000001 61 0000000000000001 62"})
     EXPECT_EQ(allocationsReading(astcodec::binaryExp, hex) - oneString, 1) << hex;
+}
+
+// The reader's own bookkeeping over an input of one chunk: none, from making the reader to the end
+// of a decode, so that decoding a short name from a whole input allocates nothing at all.
+TEST(DecodeAllocations, TheReaderOfOneChunkAllocatesNothingOfItsOwn) {
+  const auto input = platform::testing::whole(bytesOf("0000000000000003 616263"));
+  const long before = allocations;
+  Byte first = 0;
+  Byte last = 0;
+  bool atEnd = true;
+  {
+    platform::stream::Reader reader(input);
+    first = reader.readByte();
+    last = reader.take(9)[8];
+    atEnd = reader.atEnd();
+  }
+  EXPECT_EQ(first, 0x00);
+  EXPECT_EQ(last, 0x62);
+  EXPECT_FALSE(atEnd);
+  EXPECT_EQ(allocations - before, 0) << "a reader";
+  const long beforeDecode = allocations;
+  const auto name = platform::stream::runGet(astcodec::binaryOccName, input);
+  EXPECT_EQ(allocations - beforeDecode, 0) << "a decode";
+  EXPECT_EQ(name.f0.view(), "abc");
 }
 
 } // namespace

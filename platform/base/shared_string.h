@@ -60,6 +60,7 @@ public:
 
 private:
   static_assert(std::endian::native == std::endian::little, "inline bytes follow the tag byte");
+  static_assert(sizeof(std::uintptr_t) == 8, "the tag byte and seven inline bytes make one word");
   // Low bit 1: inline, the tag byte holds the length times two plus one, the bytes follow it.
   // Low bit 0: the address of a Block.
   static constexpr std::uintptr_t emptyWord = 1;
@@ -79,12 +80,26 @@ private:
     if (!isInline() && block()->references.fetch_sub(1, std::memory_order_acq_rel) == 1) destroy(block());
   }
   static std::uintptr_t make(std::string_view text) {
-    if (text.size() <= inlineCapacity) {
-      std::uintptr_t word = (text.size() << 1) | 1;
-      std::memcpy(reinterpret_cast<char*>(&word) + 1, text.data(), text.size());
-      return word;
-    }
+    if (text.size() <= inlineCapacity) return inlineWord(text.data(), text.size());
     return reinterpret_cast<std::uintptr_t>(allocate(text));
+  }
+  // The word of n <= inlineCapacity bytes, built in a register from at most two loads (overlapping
+  // when n is not a power of two): bytes copied one by one into the word's memory and then read as a
+  // word would stall the processor on every short name a reader builds.
+  static std::uintptr_t inlineWord(const char* p, std::size_t n) noexcept {
+    std::uint64_t bytes = 0;
+    if (n >= 4) {
+      std::uint32_t first = 0;
+      std::uint32_t last = 0;
+      std::memcpy(&first, p, 4);
+      std::memcpy(&last, p + n - 4, 4);
+      bytes = first | (std::uint64_t{last} << (8 * (n - 4)));
+    } else if (n != 0) {
+      bytes = std::uint64_t{static_cast<unsigned char>(p[0])} |
+              (std::uint64_t{static_cast<unsigned char>(p[n / 2])} << (8 * (n / 2))) |
+              (std::uint64_t{static_cast<unsigned char>(p[n - 1])} << (8 * (n - 1)));
+    }
+    return static_cast<std::uintptr_t>((bytes << 8) | (n << 1) | 1);
   }
   static Block* allocate(std::string_view text);
   static void destroy(Block* b) noexcept;

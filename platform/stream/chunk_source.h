@@ -23,18 +23,20 @@ public:
   virtual void appendUnread(platform::bytes::LazyByteString&) const {}
 };
 
-// The chunks of a lazy byte string, in order.
+// The chunks of a lazy byte string, in order. A string of one chunk (the usual input in memory) is
+// held as that chunk alone, so that making the source allocates nothing.
 class LazySource final : public ChunkSource {
 public:
-  explicit LazySource(platform::bytes::LazyByteString input) : input_(std::move(input)) {}
+  explicit LazySource(const platform::bytes::LazyByteString& input);
   platform::bytes::ByteString next() override;
   std::optional<std::uint64_t> sizeBound() const override { return unread_; }
   void appendUnread(platform::bytes::LazyByteString& out) const override;
 
 private:
-  platform::bytes::LazyByteString input_;
-  std::size_t index_ = 0;
-  std::uint64_t unread_ = input_.size();
+  platform::bytes::ByteString only_;     // the one chunk of a string of one chunk, until handed out
+  platform::bytes::LazyByteString many_; // a string of several chunks
+  std::size_t index_ = 0;                // of the next chunk of many_
+  std::uint64_t unread_ = 0;
 };
 
 } // namespace platform::stream

@@ -20,8 +20,8 @@ Reader::Reader(const LazyByteString& input) : ownSource_(std::in_place, input) {
 
 ByteString Reader::nextChunk() {
   if (!pending_.empty()) {
-    ByteString chunk = std::move(pending_.front());
-    pending_.pop_front();
+    ByteString chunk = std::move(pending_.back());
+    pending_.pop_back();
     return chunk;
   }
   if (ended_) return {};
@@ -60,7 +60,7 @@ bool Reader::gather(std::size_t n) {
     }
     const std::size_t part = std::min(n - joined.size(), next.size());
     joined.insert(joined.end(), next.data(), next.data() + part);
-    if (part < next.size()) pending_.push_front(next.drop(part));
+    if (part < next.size()) pending_.push_back(next.drop(part));
   }
   auto storage = std::make_shared<std::vector<Byte>>(std::move(joined));
   const Byte* data = storage->data();
@@ -90,7 +90,7 @@ void Reader::fail(std::string_view message) const { throw DecodeFailure{offset()
 LazyByteString Reader::remaining() const {
   LazyByteString out;
   if (cur_ != end_) out.append(chunk_.slice(static_cast<std::size_t>(cur_ - chunk_.data()), available()));
-  for (const ByteString& chunk : pending_) out.append(chunk);
+  for (auto chunk = pending_.rbegin(); chunk != pending_.rend(); ++chunk) out.append(*chunk);
   if (!ended_) source_->appendUnread(out);
   return out;
 }

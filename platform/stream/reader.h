@@ -9,11 +9,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 #include "platform/base/byte_order.h"
 #include "platform/base/reservation.h"
@@ -152,8 +152,9 @@ private:
   const Byte* begin_ = nullptr;
   const Byte* cur_ = nullptr;
   const Byte* end_ = nullptr;
-  std::int64_t base_ = 0;                           // offset of begin_
-  std::deque<platform::bytes::ByteString> pending_; // pulled, not yet current
+  std::int64_t base_ = 0; // offset of begin_
+  // Pulled, not yet current, the next one last: empty, it allocates nothing (a deque would, for every reader).
+  std::vector<platform::bytes::ByteString> pending_;
   int depth_ = 0;
   std::uint64_t reservedAhead_ = 0; // by the lists being read
 };

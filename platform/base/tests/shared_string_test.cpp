@@ -24,6 +24,23 @@ TEST(SharedStringTest, OneWordHoldingShortTextInlineAndLongTextShared) {
   EXPECT_EQ(SharedString(shortText).view(), "Main");
 }
 
+// Every length up to just past the inline capacity, with bytes that differ from each other (zero and
+// high bytes among them), taken from inside a larger buffer.
+TEST(SharedStringTest, HoldsEveryShortLengthByteForByte) {
+  const std::string buffer("\xFF\x01\x80"
+                           "abc\0\x7F"
+                           "defgh",
+                           14);
+  for (std::size_t at = 0; at < 3; ++at) {
+    for (std::size_t n = 0; n <= SharedString::inlineCapacity + 2 && at + n <= buffer.size(); ++n) {
+      const std::string_view text(buffer.data() + at, n);
+      const SharedString s(text);
+      EXPECT_EQ(s.view(), text) << "at " << at << ", " << n << " bytes";
+      EXPECT_EQ(s, SharedString(std::string(text))) << "at " << at << ", " << n << " bytes";
+    }
+  }
+}
+
 TEST(SharedStringTest, ComparesAndPrintsByContent) {
   EXPECT_EQ(SharedString("Data.List.NonEmpty"), SharedString(std::string("Data.List.NonEmpty")));
   EXPECT_NE(SharedString("abc"), SharedString("abd"));
