@@ -15,36 +15,25 @@ using namespace astcodec::testing;
 
 std::string byteHex(std::size_t b) { return hex(std::vector<Byte>{static_cast<Byte>(b)}); }
 
-// Constructor k of an enumeration is the byte k, alone, in a list and read back; the byte equal to
-// the constructor count is rejected at its offset.
-template <class E> void pinsEveryConstructor(const platform::stream::Binary<E>& record, std::size_t count) {
-  ASSERT_EQ(EnumInfo<E>::count, count);
-  std::vector<E> all;
-  std::string allHex;
-  for (std::size_t k = 0; k < count; ++k) {
-    const E value = static_cast<E>(k);
-    EXPECT_TRUE(pinsBytes(record, value, byteHex(k))) << EnumInfo<E>::names[k];
-    all.push_back(value);
-    allHex += byteHex(k);
-  }
-  EXPECT_EQ(hex(platform::bytes::toLazyByteString(record.putList(all))), hexOf(countHex(count) + allHex));
-  EXPECT_TRUE(failsAt(record, byteHex(count), 0, invalidTag));
-  EXPECT_TRUE(failsAt(record, "", 0, endOfInput));
+// An enumeration declares `count` constructors, and each is its index on the wire.
+template <class E> void hasConstructors(const platform::stream::Binary<E>& record, std::size_t count) {
+  EXPECT_EQ(EnumInfo<E>::count, count) << EnumInfo<E>::names[0];
+  EXPECT_TRUE(pinsEveryConstructor(record, count)) << EnumInfo<E>::names[0];
 }
 
 TEST(EnumerationWire, EveryConstructorIsItsIndex) {
-  pinsEveryConstructor(binaryCallconv, 5);
-  pinsEveryConstructor(binarySafety, 3);
-  pinsEveryConstructor(binaryInline, 3);
-  pinsEveryConstructor(binaryRuleMatch, 2);
-  pinsEveryConstructor(binaryOverlap, 4);
-  pinsEveryConstructor(binaryRole, 4);
-  pinsEveryConstructor(binarySpecificity, 2);
-  pinsEveryConstructor(binaryNameSpace, 3);
-  pinsEveryConstructor(binaryFixityDirection, 3);
-  pinsEveryConstructor(binarySourceUnpackedness, 3);
-  pinsEveryConstructor(binarySourceStrictness, 3);
-  pinsEveryConstructor(binaryDecidedStrictness, 3);
+  hasConstructors(binaryCallconv, 5);
+  hasConstructors(binarySafety, 3);
+  hasConstructors(binaryInline, 3);
+  hasConstructors(binaryRuleMatch, 2);
+  hasConstructors(binaryOverlap, 4);
+  hasConstructors(binaryRole, 4);
+  hasConstructors(binarySpecificity, 2);
+  hasConstructors(binaryNameSpace, 3);
+  hasConstructors(binaryFixityDirection, 3);
+  hasConstructors(binarySourceUnpackedness, 3);
+  hasConstructors(binarySourceStrictness, 3);
+  hasConstructors(binaryDecidedStrictness, 3);
 }
 
 TEST(EnumerationWire, NamedConstructorsInDeclarationOrder) {
