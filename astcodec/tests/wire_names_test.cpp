@@ -18,7 +18,7 @@ using namespace astcodec::testing;
 Name nameY() { return Name{OccName{"y"}, NameFlavour_0{}}; }
 constexpr std::string_view kNameY = "0000000000000001 79 00";
 
-const std::pair<NameFlavour, const char*> kFlavours[] = {
+const Rows<NameFlavour> kFlavours = {
     {NameFlavour_0{}, "00"},
     {NameFlavour_1{ModName{"M"}}, "01 0000000000000001 4D"},
     {NameFlavour_2{Integer(5)}, "02 00 00000005"},
@@ -33,38 +33,44 @@ const std::pair<NameFlavour, const char*> kFlavours[] = {
 };
 
 TEST(NameWire, TheOccurrenceNameThenTheFlavourWithoutATag) {
-  EXPECT_TRUE(pinsBytes(binaryName, nameX(), kNameX));
-  EXPECT_TRUE(pinsBytes(binaryName, Name{OccName{""}, NameFlavour_0{}}, "0000000000000000 00"));
-  EXPECT_TRUE(pinsBytes(binaryName, Name{OccName{"a"}, NameFlavour_0{}}, "0000000000000001 61 00"));
-  EXPECT_TRUE(pinsBytes(binaryName,
-                        Name{OccName{"\xc3\xa9"}, NameFlavour_4{NameSpace::DataName, PkgName{"p"}, ModName{"M"}}},
-                        "0000000000000001 C3 A9 04 01 0000000000000001 70 0000000000000001 4D"));
-  // Characters are counted, not bytes.
-  EXPECT_TRUE(pinsBytes(binaryName, Name{OccName{"\xce\xbb"}, NameFlavour_0{}}, "0000000000000001 CE BB 00"));
-  for (const auto& [flavour, bytes] : kFlavours) {
-    EXPECT_TRUE(pinsBytes(binaryNameFlavour, flavour, bytes));
-    EXPECT_TRUE(pinsBytes(binaryName, Name{OccName{"x"}, flavour}, cat({"0000000000000001 78", bytes})));
-  }
+  pinsRows<Name>(binaryName,
+                 {
+                     {nameX(), kNameX},
+                     {Name{OccName{""}, NameFlavour_0{}}, "0000000000000000 00"},
+                     {Name{OccName{"a"}, NameFlavour_0{}}, "0000000000000001 61 00"},
+                     {Name{OccName{"\xc3\xa9"}, NameFlavour_4{NameSpace::DataName, PkgName{"p"}, ModName{"M"}}},
+                      "0000000000000001 C3 A9 04 01 0000000000000001 70 0000000000000001 4D"},
+                     {Name{OccName{"\xce\xbb"}, NameFlavour_0{}}, "0000000000000001 CE BB 00",
+                      "characters are counted, not bytes"},
+                 });
+  EXPECT_TRUE(coversEveryTag(kFlavours, 5));
+  pinsRows(binaryNameFlavour, kFlavours);
+  for (const auto& [flavour, bytes, what] : kFlavours)
+    EXPECT_TRUE(pinsBytes(binaryName, Name{OccName{"x"}, flavour}, Encoding("0000000000000001 78") + bytes));
 }
 
 TEST(NameWire, NameSpacesAreOneByte) {
-  EXPECT_TRUE(pinsBytes(binaryNameSpace, NameSpace::VarName, "00"));
-  EXPECT_TRUE(pinsBytes(binaryNameSpace, NameSpace::DataName, "01"));
-  EXPECT_TRUE(pinsBytes(binaryNameSpace, NameSpace::TcClsName, "02"));
+  pinsRows<NameSpace>(binaryNameSpace,
+                      {{NameSpace::VarName, "00"}, {NameSpace::DataName, "01"}, {NameSpace::TcClsName, "02"}});
   EXPECT_TRUE(failsAt(binaryNameSpace, "03", 0, invalidTag));
 }
 
 TEST(NameWire, StringNamesAreTheirStringAlone) {
-  EXPECT_TRUE(pinsBytes(binaryOccName, OccName{"ab"}, "0000000000000002 61 62"));
-  EXPECT_TRUE(pinsBytes(binaryOccName, OccName{""}, "0000000000000000"));
-  EXPECT_TRUE(pinsBytes(binaryOccName, OccName{"\xc3\xa9"}, "0000000000000001 C3 A9"));
-  EXPECT_TRUE(pinsBytes(binaryModName, ModName{""}, "0000000000000000"));
-  EXPECT_TRUE(pinsBytes(binaryModName, ModName{"\xc3\xa9"}, "0000000000000001 C3 A9"));
-  EXPECT_TRUE(pinsBytes(binaryModName, ModName{"p"}, "0000000000000001 70"));
-  EXPECT_TRUE(pinsBytes(binaryPkgName, PkgName{"p"}, "0000000000000001 70"));
-  EXPECT_TRUE(pinsBytes(binaryPkgName, PkgName{""}, "0000000000000000"));
-  EXPECT_TRUE(pinsBytes(binaryModule, Module{PkgName{"p"}, ModName{"M"}}, "0000000000000001 70 0000000000000001 4D"));
-  EXPECT_TRUE(pinsBytes(binaryModule, Module{PkgName{""}, ModName{"M"}}, "0000000000000000 0000000000000001 4D"));
+  pinsRows<OccName>(binaryOccName, {
+                                       {OccName{"ab"}, "0000000000000002 61 62"},
+                                       {OccName{""}, "0000000000000000"},
+                                       {OccName{"\xc3\xa9"}, "0000000000000001 C3 A9"},
+                                   });
+  pinsRows<ModName>(binaryModName, {
+                                       {ModName{""}, "0000000000000000"},
+                                       {ModName{"\xc3\xa9"}, "0000000000000001 C3 A9"},
+                                       {ModName{"p"}, "0000000000000001 70"},
+                                   });
+  pinsRows<PkgName>(binaryPkgName, {{PkgName{"p"}, "0000000000000001 70"}, {PkgName{""}, "0000000000000000"}});
+  pinsRows<Module>(binaryModule, {
+                                     {Module{PkgName{"p"}, ModName{"M"}}, "0000000000000001 70 0000000000000001 4D"},
+                                     {Module{PkgName{""}, ModName{"M"}}, "0000000000000000 0000000000000001 4D"},
+                                 });
   const std::pair<const char*, Reads> strings[] = {{"0000000000000002 61 62", {8, 1, 1}},
                                                    {"0000000000000001 C3 A9", {8, 2}}};
   for (const auto& [bytes, reads] : strings) {
@@ -126,41 +132,49 @@ TEST(NameWire, FlavourAndNameSpaceTagsAreCheckedInPlace) {
 TEST(NameWire, InputEndingInsideANameFails) {
   // The reads of each flavour without an integer: its tag, then a name space's tag and its strings' counts and
   // characters.
-  const std::map<std::string_view, Reads> flavourReads = {
-      {"00", {1}},
-      {"01 0000000000000001 4D", {1, 8, 1}},
-      {"04 01 0000000000000001 70 0000000000000001 4D", {1, 1, 8, 1, 8, 1}},
-      {"04 02 0000000000000000 0000000000000000", {1, 1, 8, 8}},
-      {"04 00 0000000000000001 70 0000000000000000", {1, 1, 8, 1, 8}},
+  const std::map<std::string, Reads> flavourReads = {
+      {hexOf("00"), {1}},
+      {hexOf("01 0000000000000001 4D"), {1, 8, 1}},
+      {hexOf("04 01 0000000000000001 70 0000000000000001 4D"), {1, 1, 8, 1, 8, 1}},
+      {hexOf("04 02 0000000000000000 0000000000000000"), {1, 1, 8, 8}},
+      {hexOf("04 00 0000000000000001 70 0000000000000000"), {1, 1, 8, 1, 8}},
   };
-  for (const auto& [flavour, bytes] : kFlavours) {
+  for (const auto& [flavour, bytes, what] : kFlavours) {
+    const std::vector<Byte>& flavourBytes = bytes.bytes;
     if (flavour.value.index() == 2 || flavour.value.index() == 3) {
       const std::string tag = flavour.value.index() == 2 ? "02" : "03";
-      EXPECT_TRUE(failsInsideInteger(binaryName, cat({"0000000000000001 78", tag}), std::string(bytes).substr(3)));
+      EXPECT_TRUE(failsInsideInteger(binaryName, cat({"0000000000000001 78", tag}),
+                                     hex(std::vector<Byte>(flavourBytes.begin() + 1, flavourBytes.end()))));
     } else {
-      EXPECT_TRUE(
-          failsAtEveryCut(binaryName, cat({"0000000000000001 78", bytes}), Reads{8, 1}.then(flavourReads.at(bytes))))
+      EXPECT_TRUE(failsAtEveryCut(binaryName, Encoding("0000000000000001 78") + bytes,
+                                  Reads{8, 1}.then(flavourReads.at(hex(flavourBytes)))))
           << bytes;
     }
   }
 }
 
 TEST(AnnTargetWire, EveryConstructor) {
-  EXPECT_TRUE(pinsBytes(binaryAnnTarget, AnnTarget(ModuleAnnotation{}), "00"));
-  EXPECT_TRUE(pinsBytes(binaryAnnTarget, AnnTarget(TypeAnnotation{nameX()}), cat({"01", kNameX})));
-  EXPECT_TRUE(pinsBytes(binaryAnnTarget, AnnTarget(ValueAnnotation{nameX()}), cat({"02", kNameX})));
+  const Rows<AnnTarget> targets = {
+      {AnnTarget(ModuleAnnotation{}), "00"},
+      {AnnTarget(TypeAnnotation{nameX()}), cat({"01", kNameX})},
+      {AnnTarget(ValueAnnotation{nameX()}), cat({"02", kNameX})},
+  };
+  EXPECT_TRUE(coversEveryTag(targets, 3));
+  pinsRows(binaryAnnTarget, targets);
   EXPECT_TRUE(failsAt(binaryAnnTarget, "03", 0, invalidTag));
   EXPECT_TRUE(failsAtEveryCut(binaryAnnTarget, cat({"01", kNameX}), Reads{1}.then(kNameReads)));
 }
 
 TEST(PatSynArgsWire, EveryConstructor) {
-  EXPECT_TRUE(pinsBytes(binaryPatSynArgs, PatSynArgs(PrefixPatSyn{}), cat({"00", countHex(0)})));
-  EXPECT_TRUE(pinsBytes(binaryPatSynArgs, PatSynArgs(PrefixPatSyn{{nameX(), nameY()}}),
-                        cat({"00", countHex(2), kNameX, kNameY})));
-  EXPECT_TRUE(pinsBytes(binaryPatSynArgs, PatSynArgs(InfixPatSyn{nameX(), nameY()}), cat({"01", kNameX, kNameY})));
-  EXPECT_TRUE(pinsBytes(binaryPatSynArgs, PatSynArgs(RecordPatSyn{}), cat({"02", countHex(0)})));
-  EXPECT_TRUE(pinsBytes(binaryPatSynArgs, PatSynArgs(RecordPatSyn{{nameX(), nameY()}}),
-                        cat({"02", countHex(2), kNameX, kNameY})));
+  const Rows<PatSynArgs> arguments = {
+      {PatSynArgs(PrefixPatSyn{}), cat({"00", countHex(0)})},
+      {PatSynArgs(PrefixPatSyn{{nameX(), nameY()}}), cat({"00", countHex(2), kNameX, kNameY})},
+      {PatSynArgs(InfixPatSyn{nameX(), nameY()}), cat({"01", kNameX, kNameY})},
+      {PatSynArgs(RecordPatSyn{}), cat({"02", countHex(0)})},
+      {PatSynArgs(RecordPatSyn{{nameX(), nameY()}}), cat({"02", countHex(2), kNameX, kNameY})},
+  };
+  EXPECT_TRUE(coversEveryTag(arguments, 3));
+  pinsRows(binaryPatSynArgs, arguments);
   EXPECT_TRUE(failsAt(binaryPatSynArgs, "03", 0, invalidTag));
   EXPECT_TRUE(
       failsAtEveryCut(binaryPatSynArgs, cat({"01", kNameX, kNameY}), Reads{1}.then(kNameReads).then(kNameReads)));
@@ -168,21 +182,26 @@ TEST(PatSynArgsWire, EveryConstructor) {
 }
 
 TEST(InjectivityAnnWire, TheNameThenTheListWithoutATag) {
-  EXPECT_TRUE(pinsBytes(binaryInjectivityAnn, InjectivityAnn{nameX(), {}}, cat({kNameX, countHex(0)})));
-  EXPECT_TRUE(pinsBytes(binaryInjectivityAnn, InjectivityAnn{nameX(), {nameX(), nameY()}},
-                        cat({kNameX, countHex(2), kNameX, kNameY})));
+  pinsRows<InjectivityAnn>(binaryInjectivityAnn, {
+                                                     {InjectivityAnn{nameX(), {}}, cat({kNameX, countHex(0)})},
+                                                     {InjectivityAnn{nameX(), {nameX(), nameY()}},
+                                                      cat({kNameX, countHex(2), kNameX, kNameY})},
+                                                 });
   EXPECT_TRUE(
       failsAtEveryCut(binaryInjectivityAnn, cat({kNameX, countHex(1), kNameY}), kNameReads.then({8}).then(kNameReads)));
 }
 
 TEST(DocLocWire, EveryConstructor) {
-  EXPECT_TRUE(pinsBytes(binaryDocLoc, DocLoc(DocLoc_0{}), "00"));
-  EXPECT_TRUE(pinsBytes(binaryDocLoc, DocLoc(DocLoc_1{nameX()}), cat({"01", kNameX})));
-  EXPECT_TRUE(pinsBytes(binaryDocLoc, DocLoc(DocLoc_2{nameX(), 7}), cat({"02", kNameX, "0000000000000007"})));
-  EXPECT_TRUE(pinsBytes(binaryDocLoc, DocLoc(DocLoc_2{nameX(), -1}), cat({"02", kNameX, "FFFFFFFFFFFFFFFF"})));
-  EXPECT_TRUE(pinsBytes(binaryDocLoc, DocLoc(DocLoc_2{Name{OccName{"a"}, NameFlavour_0{}}, 3}),
-                        "02 0000000000000001 61 00 0000000000000003"));
-  EXPECT_TRUE(pinsBytes(binaryDocLoc, DocLoc(DocLoc_3{Type(Type_16{})}), "03 10"));
+  const Rows<DocLoc> locations = {
+      {DocLoc(DocLoc_0{}), "00"},
+      {DocLoc(DocLoc_1{nameX()}), cat({"01", kNameX})},
+      {DocLoc(DocLoc_2{nameX(), 7}), cat({"02", kNameX, "0000000000000007"})},
+      {DocLoc(DocLoc_2{nameX(), -1}), cat({"02", kNameX, "FFFFFFFFFFFFFFFF"})},
+      {DocLoc(DocLoc_2{Name{OccName{"a"}, NameFlavour_0{}}, 3}), "02 0000000000000001 61 00 0000000000000003"},
+      {DocLoc(DocLoc_3{Type(Type_16{})}), "03 10"},
+  };
+  EXPECT_TRUE(coversEveryTag(locations, 4));
+  pinsRows(binaryDocLoc, locations);
   EXPECT_TRUE(failsAt(binaryDocLoc, "04", 0, invalidTag));
   // The Int of constructor 2 is read after the whole name.
   EXPECT_TRUE(failsAt(binaryDocLoc, cat({"02", kNameX, "00000000"}), 11, endOfInput));

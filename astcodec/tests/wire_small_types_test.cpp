@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "astcodec/tests/wire_small_fixtures.h"
@@ -13,59 +12,44 @@ namespace {
 
 using namespace astcodec::testing;
 
-std::string byteHex(std::size_t b) { return hex(std::vector<Byte>{static_cast<Byte>(b)}); }
-
-// Constructor k of an enumeration is the byte k, alone, in a list and read back; the byte equal to
-// the constructor count is rejected at its offset.
-template <class E> void pinsEveryConstructor(const platform::stream::Binary<E>& record, std::size_t count) {
-  ASSERT_EQ(EnumInfo<E>::count, count);
-  std::vector<E> all;
-  std::string allHex;
-  for (std::size_t k = 0; k < count; ++k) {
-    const E value = static_cast<E>(k);
-    EXPECT_TRUE(pinsBytes(record, value, byteHex(k))) << EnumInfo<E>::names[k];
-    all.push_back(value);
-    allHex += byteHex(k);
-  }
-  EXPECT_EQ(hex(platform::bytes::toLazyByteString(record.putList(all))), hexOf(countHex(count) + allHex));
-  EXPECT_TRUE(failsAt(record, byteHex(count), 0, invalidTag));
-  EXPECT_TRUE(failsAt(record, "", 0, endOfInput));
+// An enumeration declares `count` constructors, and each is its index on the wire.
+template <class E> void hasConstructors(const platform::stream::Binary<E>& record, std::size_t count) {
+  EXPECT_EQ(EnumInfo<E>::count, count) << EnumInfo<E>::names[0];
+  EXPECT_TRUE(pinsEveryConstructor(record, count)) << EnumInfo<E>::names[0];
 }
 
 TEST(EnumerationWire, EveryConstructorIsItsIndex) {
-  pinsEveryConstructor(binaryCallconv, 5);
-  pinsEveryConstructor(binarySafety, 3);
-  pinsEveryConstructor(binaryInline, 3);
-  pinsEveryConstructor(binaryRuleMatch, 2);
-  pinsEveryConstructor(binaryOverlap, 4);
-  pinsEveryConstructor(binaryRole, 4);
-  pinsEveryConstructor(binarySpecificity, 2);
-  pinsEveryConstructor(binaryNameSpace, 3);
-  pinsEveryConstructor(binaryFixityDirection, 3);
-  pinsEveryConstructor(binarySourceUnpackedness, 3);
-  pinsEveryConstructor(binarySourceStrictness, 3);
-  pinsEveryConstructor(binaryDecidedStrictness, 3);
+  hasConstructors(binaryCallconv, 5);
+  hasConstructors(binarySafety, 3);
+  hasConstructors(binaryInline, 3);
+  hasConstructors(binaryRuleMatch, 2);
+  hasConstructors(binaryOverlap, 4);
+  hasConstructors(binaryRole, 4);
+  hasConstructors(binarySpecificity, 2);
+  hasConstructors(binaryNameSpace, 3);
+  hasConstructors(binaryFixityDirection, 3);
+  hasConstructors(binarySourceUnpackedness, 3);
+  hasConstructors(binarySourceStrictness, 3);
+  hasConstructors(binaryDecidedStrictness, 3);
 }
 
 TEST(EnumerationWire, NamedConstructorsInDeclarationOrder) {
-  EXPECT_TRUE(pinsBytes(binaryCallconv, Callconv::CCall, "00"));
-  EXPECT_TRUE(pinsBytes(binaryCallconv, Callconv::StdCall, "01"));
-  EXPECT_TRUE(pinsBytes(binaryCallconv, Callconv::CApi, "02"));
-  EXPECT_TRUE(pinsBytes(binaryCallconv, Callconv::Prim, "03"));
-  EXPECT_TRUE(pinsBytes(binaryCallconv, Callconv::JavaScript, "04"));
-  EXPECT_TRUE(pinsBytes(binarySafety, Safety::Unsafe, "00"));
-  EXPECT_TRUE(pinsBytes(binarySafety, Safety::Safe, "01"));
-  EXPECT_TRUE(pinsBytes(binarySafety, Safety::Interruptible, "02"));
-  EXPECT_TRUE(pinsBytes(binaryInline, Inline::NoInline, "00"));
-  EXPECT_TRUE(pinsBytes(binaryInline, Inline::Inline, "01"));
-  EXPECT_TRUE(pinsBytes(binaryInline, Inline::Inlinable, "02"));
-  EXPECT_TRUE(pinsBytes(binaryRuleMatch, RuleMatch::ConLike, "00"));
-  EXPECT_TRUE(pinsBytes(binaryRuleMatch, RuleMatch::FunLike, "01"));
-  EXPECT_TRUE(pinsBytes(binarySpecificity, Specificity::SpecifiedSpec, "00"));
-  EXPECT_TRUE(pinsBytes(binarySpecificity, Specificity::InferredSpec, "01"));
-  EXPECT_TRUE(pinsBytes(binarySourceUnpackedness, SourceUnpackedness::NoSourceUnpackedness, "00"));
-  EXPECT_TRUE(pinsBytes(binarySourceUnpackedness, SourceUnpackedness::SourceNoUnpack, "01"));
-  EXPECT_TRUE(pinsBytes(binarySourceUnpackedness, SourceUnpackedness::SourceUnpack, "02"));
+  pinsRows<Callconv>(binaryCallconv, {
+                                         {Callconv::CCall, "00"},
+                                         {Callconv::StdCall, "01"},
+                                         {Callconv::CApi, "02"},
+                                         {Callconv::Prim, "03"},
+                                         {Callconv::JavaScript, "04"},
+                                     });
+  pinsRows<Safety>(binarySafety, {{Safety::Unsafe, "00"}, {Safety::Safe, "01"}, {Safety::Interruptible, "02"}});
+  pinsRows<Inline>(binaryInline, {{Inline::NoInline, "00"}, {Inline::Inline, "01"}, {Inline::Inlinable, "02"}});
+  pinsRows<RuleMatch>(binaryRuleMatch, {{RuleMatch::ConLike, "00"}, {RuleMatch::FunLike, "01"}});
+  pinsRows<Specificity>(binarySpecificity, {{Specificity::SpecifiedSpec, "00"}, {Specificity::InferredSpec, "01"}});
+  pinsRows<SourceUnpackedness>(binarySourceUnpackedness, {
+                                                             {SourceUnpackedness::NoSourceUnpackedness, "00"},
+                                                             {SourceUnpackedness::SourceNoUnpack, "01"},
+                                                             {SourceUnpackedness::SourceUnpack, "02"},
+                                                         });
 }
 
 TEST(EnumerationWire, Lists) {
@@ -98,16 +82,16 @@ TEST(EnumerationWire, AValueOutsideItsConstructorsHasNoEncoding) {
 }
 
 TEST(FixityWire, ThePrecedenceThenTheDirection) {
-  const std::pair<Fixity, const char*> cases[] = {
-      {Fixity{9, FixityDirection::FixityDirection_0}, "0000000000000009 00"},
-      {Fixity{9, FixityDirection::FixityDirection_1}, "0000000000000009 01"},
-      {Fixity{0, FixityDirection::FixityDirection_2}, "0000000000000000 02"},
-      {Fixity{256, FixityDirection::FixityDirection_2}, "0000000000000100 02"},
-      {Fixity{-1, FixityDirection::FixityDirection_1}, "FFFFFFFFFFFFFFFF 01"},
-      // Int is held in 64 bits: a precedence beyond 32 bits is kept whole.
-      {Fixity{std::int64_t{1} << 40, FixityDirection::FixityDirection_0}, "0000010000000000 00"},
-  };
-  for (const auto& [fixity, bytes] : cases) EXPECT_TRUE(pinsBytes(binaryFixity, fixity, bytes));
+  pinsRows<Fixity>(binaryFixity,
+                   {
+                       {Fixity{9, FixityDirection::FixityDirection_0}, "0000000000000009 00"},
+                       {Fixity{9, FixityDirection::FixityDirection_1}, "0000000000000009 01"},
+                       {Fixity{0, FixityDirection::FixityDirection_2}, "0000000000000000 02"},
+                       {Fixity{256, FixityDirection::FixityDirection_2}, "0000000000000100 02"},
+                       {Fixity{-1, FixityDirection::FixityDirection_1}, "FFFFFFFFFFFFFFFF 01"},
+                       {Fixity{std::int64_t{1} << 40, FixityDirection::FixityDirection_0}, "0000010000000000 00",
+                        "Int is held in 64 bits: a precedence beyond 32 bits is kept whole"},
+                   });
   EXPECT_TRUE(readsAs(binaryFixity, "0000000000000009 02", Fixity{9, FixityDirection::FixityDirection_2}));
   EXPECT_TRUE(failsAt(binaryFixity, "0000000000000009", 8, endOfInput));
   EXPECT_TRUE(failsAt(binaryFixity, "0000000000000009 03", 8, invalidTag));
@@ -115,12 +99,20 @@ TEST(FixityWire, ThePrecedenceThenTheDirection) {
 }
 
 TEST(BangWire, UnpackednessThenStrictness) {
-  for (std::size_t u = 0; u < 3; ++u)
-    for (std::size_t s = 0; s < 3; ++s)
-      EXPECT_TRUE(pinsBytes(binaryBang, Bang{static_cast<SourceUnpackedness>(u), static_cast<SourceStrictness>(s)},
-                            byteHex(u) + byteHex(s)));
-  EXPECT_TRUE(
-      pinsBytes(binaryBang, Bang{SourceUnpackedness::SourceUnpack, SourceStrictness::SourceStrictness_1}, "02 01"));
+  using enum SourceUnpackedness;
+  using enum SourceStrictness;
+  pinsRows<Bang>(binaryBang, {
+                                 {Bang{NoSourceUnpackedness, SourceStrictness_0}, "00 00"},
+                                 {Bang{NoSourceUnpackedness, SourceStrictness_1}, "00 01"},
+                                 {Bang{NoSourceUnpackedness, SourceStrictness_2}, "00 02"},
+                                 {Bang{SourceNoUnpack, SourceStrictness_0}, "01 00"},
+                                 {Bang{SourceNoUnpack, SourceStrictness_1}, "01 01"},
+                                 {Bang{SourceNoUnpack, SourceStrictness_2}, "01 02"},
+                                 {Bang{SourceUnpack, SourceStrictness_0}, "02 00"},
+                                 {Bang{SourceUnpack, SourceStrictness_1}, "02 01"},
+                                 {Bang{SourceUnpack, SourceStrictness_2}, "02 02"},
+                                 {Bang{SourceUnpack, SourceStrictness_1}, "02 01", "a value pinned twice writes alike"},
+                             });
   EXPECT_TRUE(failsAt(binaryBang, "00 03", 1, invalidTag));
   EXPECT_TRUE(failsAt(binaryBang, "03 00", 0, invalidTag));
   EXPECT_TRUE(failsAtEveryCut(binaryBang, "02 00", Reads{1, 1}));
@@ -131,12 +123,16 @@ TEST(BangWire, UnpackednessThenStrictness) {
 }
 
 TEST(PhasesWire, EveryConstructor) {
-  EXPECT_TRUE(pinsBytes(binaryPhases, Phases(Phases_0{}), "00"));
-  EXPECT_TRUE(pinsBytes(binaryPhases, Phases(Phases_1{3}), "01 0000000000000003"));
-  EXPECT_TRUE(pinsBytes(binaryPhases, Phases(Phases_1{7}), "01 0000000000000007"));
-  EXPECT_TRUE(pinsBytes(binaryPhases, Phases(Phases_1{-2}), "01 FFFFFFFFFFFFFFFE"));
-  EXPECT_TRUE(pinsBytes(binaryPhases, Phases(Phases_2{0}), "02 0000000000000000"));
-  EXPECT_TRUE(pinsBytes(binaryPhases, Phases(Phases_2{5}), "02 0000000000000005"));
+  const Rows<Phases> phases = {
+      {Phases(Phases_0{}), "00"},
+      {Phases(Phases_1{3}), "01 0000000000000003"},
+      {Phases(Phases_1{7}), "01 0000000000000007"},
+      {Phases(Phases_1{-2}), "01 FFFFFFFFFFFFFFFE"},
+      {Phases(Phases_2{0}), "02 0000000000000000"},
+      {Phases(Phases_2{5}), "02 0000000000000005"},
+  };
+  EXPECT_TRUE(coversEveryTag(phases, 3));
+  pinsRows(binaryPhases, phases);
   EXPECT_EQ(hex(platform::bytes::toLazyByteString(binaryPhases.putList({Phases_0{}, Phases_2{1}}))),
             hexOf("0000000000000002 00 02 0000000000000001"));
   EXPECT_TRUE(failsAt(binaryPhases, "03", 0, invalidTag));
@@ -146,10 +142,12 @@ TEST(PhasesWire, EveryConstructor) {
 }
 
 TEST(LocWire, ThreeStringsThenTwoBarePairs) {
-  EXPECT_TRUE(pinsBytes(binaryLoc, Loc{"", "", "", {0, 0}, {0, 0}}, std::string(2 * 56, '0')));
   const char* const abc = "0000000000000001 61 0000000000000001 62 0000000000000001 63"
                           "0000000000000001 0000000000000002 0000000000000003 0000000000000004";
-  EXPECT_TRUE(pinsBytes(binaryLoc, Loc{"a", "b", "c", {1, 2}, {3, 4}}, abc));
+  pinsRows<Loc>(binaryLoc, {
+                               {Loc{"", "", "", {0, 0}, {0, 0}}, std::string(2 * 56, '0')},
+                               {Loc{"a", "b", "c", {1, 2}, {3, 4}}, abc},
+                           });
   EXPECT_EQ(bytesOf(abc).size(), 59u);
   EXPECT_TRUE(failsAtEveryCut(binaryLoc, abc, Reads{8, 1, 8, 1, 8, 1, 8, 8, 8, 8}));
   // Input that ends four bytes into the fourth integer.

@@ -167,6 +167,24 @@ namespace detail {
   return ::testing::AssertionSuccess();
 }
 
+::testing::AssertionResult pinsEveryConstructor(const std::vector<ConstructorCase>& constructors,
+                                                const platform::bytes::Builder& putAll, const RecordRead& read) {
+  std::vector<Byte> all = count8(static_cast<std::int64_t>(constructors.size()));
+  for (std::size_t k = 0; k < constructors.size(); ++k) {
+    const Byte tag = static_cast<Byte>(k);
+    const auto& [put, putTwice, readOne] = constructors[k];
+    auto result = pinsBytes(put, putTwice, readOne, Encoding{tag});
+    if (!result) return result << " (constructor " << k << ")";
+    all.push_back(tag);
+  }
+  const std::string asList = hex(platform::bytes::toLazyByteString(putAll));
+  if (asList != hex(all)) return ::testing::AssertionFailure() << "the list of every constructor writes " << asList;
+  auto pastTheLast =
+      failsAt(read, Encoding{static_cast<Byte>(constructors.size())}, 0, platform::stream::messages::invalidTag);
+  if (!pastTheLast) return pastTheLast << " (the tag past the last)";
+  return failsAt(read, Encoding{}, 0, platform::stream::messages::endOfInput);
+}
+
 ::testing::AssertionResult failedAt(const platform::stream::DecodeError& failure, std::int64_t offset,
                                     std::string_view message, const std::optional<Encoding>& remaining) {
   if (failure.offset != offset || failure.message != message)

@@ -11,6 +11,7 @@
 //   - differOnlyInTheTag: two values of constructors with the same fields encode alike after their first byte;
 //   - asksFor: under buffers of given sizes a builder makes exactly the given buffer requests, and writes the same
 //     bytes as in one large buffer;
+//   - pinsEveryConstructor: an enumeration's constructor k is the one byte k, and the byte past the last is rejected;
 //   - Rows, pinsRows, coversEveryTag: a table of values and their bytes, and that its rows hold every constructor
 //     of a sum in tag order; FailureRows and failsRows, RequestRow and asksForRows: tables of failures and requests;
 //   - decoded, failedAt, doneOf, failureOf: a runner's result unpacked.
@@ -127,6 +128,14 @@ namespace detail {
                                    std::string_view message);
 ::testing::AssertionResult differOnlyInTheTag(const platform::bytes::Builder& a, const platform::bytes::Builder& b);
 ::testing::AssertionResult coversEveryTag(const std::vector<std::vector<Byte>>& encodings, std::size_t count);
+// One enumeration constructor: its builder alone and twice as a list, and its read.
+struct ConstructorCase {
+  platform::bytes::Builder put;
+  platform::bytes::Builder putTwice;
+  RecordRead read;
+};
+::testing::AssertionResult pinsEveryConstructor(const std::vector<ConstructorCase>& constructors,
+                                                const platform::bytes::Builder& putAll, const RecordRead& read);
 ::testing::AssertionResult failedAt(const platform::stream::DecodeError& failure, std::int64_t offset,
                                     std::string_view message, const std::optional<Encoding>& remaining);
 } // namespace detail
@@ -220,6 +229,20 @@ template <class T>::testing::AssertionResult coversEveryTag(const Rows<T>& rows,
   std::vector<std::vector<Byte>> encodings;
   for (const auto& row : rows) encodings.push_back(row.bytes.bytes);
   return detail::coversEveryTag(encodings, count);
+}
+
+// Constructor k of an enumeration of `count` constructors is the one byte k, as pinsBytes checks it; the list of all
+// of them is its count and those bytes in order; the byte `count` is rejected as a tag out of range, and no input as
+// input ending early, both at offset 0.
+template <class E>
+::testing::AssertionResult pinsEveryConstructor(const platform::stream::Binary<E>& record, std::size_t count) {
+  std::vector<E> all;
+  for (std::size_t k = 0; k < count; ++k) all.push_back(static_cast<E>(k));
+  std::vector<detail::ConstructorCase> constructors;
+  for (const E& value : all)
+    constructors.push_back({record.put(value), record.putList({value, value}), RecordRead(record, &value)});
+  return detail::pinsEveryConstructor(constructors, record.putList(all),
+                                      RecordRead(record, static_cast<const E*>(nullptr)));
 }
 
 // A runner's result: it decoded (or says where it failed), and its two sides.

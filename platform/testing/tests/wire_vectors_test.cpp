@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
+
+#include "platform/stream/tag.h"
 
 namespace platform::testing {
 namespace {
@@ -41,6 +44,22 @@ TEST(WireChecks, ReadsAndFailuresAreCheckedUnderEverySplit) {
   EXPECT_FALSE(readsAs(faultyPair, "01 00 02", 3));
   EXPECT_TRUE(failsAt(pair, "01 00", 1, platform::stream::messages::endOfInput));
   EXPECT_FALSE(failsAt(faultyPair, "01 00", 1, platform::stream::messages::endOfInput));
+}
+
+enum class Colour { Red, Green, Blue };
+
+// Colour as its one tag byte, reading tags below `accepted`: 3 is right, 4 lets the byte past the last through.
+template <std::size_t accepted> struct ColourCodec {
+  static void write(platform::bytes::BufferWriter& w, const Colour& c) {
+    platform::stream::writeTag(w, static_cast<std::uint8_t>(c));
+  }
+  static Colour read(Reader& r) { return static_cast<Colour>(platform::stream::readTag(r, accepted)); }
+};
+
+TEST(WireChecks, EveryConstructorOfAnEnumerationAndNoMore) {
+  EXPECT_TRUE(pinsEveryConstructor(platform::stream::binaryOf<Colour, ColourCodec<3>>(), 3));
+  EXPECT_FALSE(pinsEveryConstructor(platform::stream::binaryOf<Colour, ColourCodec<4>>(), 3));
+  EXPECT_FALSE(pinsEveryConstructor(platform::stream::binaryOf<Colour, ColourCodec<2>>(), 3));
 }
 
 } // namespace
