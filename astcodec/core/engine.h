@@ -6,11 +6,12 @@
 //     tag reader, which rejects a tag not below the constructor count, then the fields;
 //   - product: the fields in declaration order, no tag;
 //   - enumeration: its one tag byte.
-// Fields go through FieldCodec: nested syntax-tree values by direct calls on the same writer, the
-// few fields with a form of their own (integers, fractions, non-empty lists) by their codecs here,
-// everything else by the framework's encodings. Every field of a type goes through the same codec:
-// the binders, whose flag goes through a record given with them, are written by hand instead
-// (BinderCodec, records.h).
+// Fields go through FieldCodec, chosen by the field's type alone: nested syntax-tree values,
+// lists, optional values, pairs and tuples by the engine itself, on the same writer and reader;
+// the few fields with a form of their own (integers, fractions, non-empty lists, names' strings)
+// by their codecs here; leaves (strings, characters, scalars, byte strings) by the framework's
+// encodings. The one sum written by hand is the binder, whose flag goes through a record given
+// with it (BinderCodec, records.h).
 
 #include <cstddef>
 #include <cstdint>
@@ -241,29 +242,28 @@ void buildTagged(Reader& r, Place& place, std::size_t tag, std::index_sequence<I
   steps[tag](r, place);
 }
 
-template <class Variant, std::size_t... I>
-void readAlternative(Reader& r, Variant& v, std::size_t tag, std::index_sequence<I...>) {
-  using Step = void (*)(Reader&, Variant&);
-  static constexpr Step steps[] = {[](Reader& r, Variant& v) {
-    // A value read into keeps its alternative when the tag matches it (a default value holds
-    // its first constructor), so most reads construct nothing twice.
-    using C = std::remove_cvref_t<decltype(platform::syntax::detail::constructorOf(*std::get_if<I>(&v)))>;
-    if constexpr (BuiltFromValues<C>) {
-      v.template emplace<I>(readConstructor<C>(r));
-    } else {
-      if (v.index() != I) v.template emplace<I>();
-      readFields(r, platform::syntax::detail::constructorOf(*std::get_if<I>(&v)));
-    }
-  }...};
-  steps[tag](r, v);
-}
+// Where readShape builds a sum: in the value it reads into. The value keeps its alternative when
+// the tag names it (a default value holds its first constructor), so that most reads construct
+// nothing twice.
+template <class T> struct IntoValue {
+  T& out;
+  template <std::size_t I> T& operator()(std::in_place_index_t<I>) const {
+    if (out.value.index() != I) out.value.template emplace<I>();
+    return out;
+  }
+  template <class C> T& operator()(C&& c) const {
+    out.value.template emplace<platform::syntax::detail::AlternativeIn<C, typename T::Variant>::index>(std::move(c));
+    return out;
+  }
+};
 
 } // namespace detail
 
-// Reads a sum built where it belongs: place(std::in_place_index<I>) constructs the value holding
-// alternative I, the one the tag names, and returns it; its fields are then read into it. A
-// constructor built from its fields' values (BuiltFromValues) is read first and handed to place
-// whole. The same reads, in the same order, as readShape.
+// The one reader of sums, building the value where it belongs: place(std::in_place_index<I>)
+// constructs the value holding alternative I, the one the tag names, and returns it; its fields
+// are then read into it. A constructor built from its fields' values (BuiltFromValues) is read
+// first and handed to place whole. Recursion passes through sums: bounding them bounds the
+// reader's stack.
 template <SumShape T, class Place> void readSum(Reader& r, Place place) {
   typename Reader::DepthGuard guard(r);
   const std::size_t tag = platform::stream::readTag(r, constructorCount<T>);
@@ -288,11 +288,7 @@ template <class T> void readShape(Reader& r, T& out) {
   if constexpr (EnumShape<T>) {
     out = static_cast<T>(platform::stream::readTag(r, constructorCount<T>));
   } else if constexpr (SumShape<T>) {
-    // Recursion passes through sums: bounding them bounds the reader's stack.
-    typename Reader::DepthGuard guard(r);
-    using Variant = typename T::Variant;
-    const std::size_t tag = platform::stream::readTag(r, constructorCount<T>);
-    detail::readAlternative(r, out.value, tag, std::make_index_sequence<std::variant_size_v<Variant>>{});
+    readSum<T>(r, detail::IntoValue<T>{out});
   } else {
     readFields(r, out);
   }

@@ -38,7 +38,9 @@ template <SyntaxType T> constexpr Binary<T> recordOf() {
 
 // A binder whose flag (its second field, in both constructors) goes through the flag type's record:
 // its put when a record made elsewhere leaves the direct writer empty. The name and the type keep
-// their own writers, whatever the flag type.
+// their own writers, whatever the flag type. Written by hand rather than by the engine: the
+// engine picks a field's codec by the field's type, so routing a flag of type Name through its
+// record would route the binder's own name (also a Name) there too.
 template <const auto& FlagRecord> struct BinderCodec {
   using Flag = typename std::remove_cvref_t<decltype(FlagRecord)>::value_type;
   using T = platform::syntax::TyVarBndr<Flag>;
