@@ -226,6 +226,11 @@ void putAlternative(BufferWriter& w, const Variant& v, std::index_sequence<I...>
   steps[v.index()](w, v);
 }
 
+// A sum's tag, then its constructor's fields.
+template <class T> void putSum(BufferWriter& w, const T& value) {
+  putAlternative(w, value.value, std::make_index_sequence<std::variant_size_v<typename T::Variant>>{});
+}
+
 template <class T, class Place, std::size_t I> void buildAlternative(Reader& r, Place& place) {
   if constexpr (BuiltFromValues<ConstructorAt<T, I>>) {
     place(readConstructor<ConstructorAt<T, I>>(r));
@@ -276,9 +281,7 @@ template <class T> void putShape(BufferWriter& w, const T& value) {
     platform::stream::writeTag(w, static_cast<std::uint8_t>(checkedTag(value)));
   } else if constexpr (SumShape<T>) {
     // Counted as the reader counts: refused here when the reader would refuse it.
-    WriteDepthGuard guard;
-    using Variant = typename T::Variant;
-    detail::putAlternative(w, value.value, std::make_index_sequence<std::variant_size_v<Variant>>{});
+    platform::stream::writeNested(w.depth(), &detail::putSum<T>, w, value);
   } else {
     putFields(w, value);
   }

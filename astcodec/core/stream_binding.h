@@ -23,6 +23,8 @@ template <class E> void putList(BufferWriter& w, std::span<const E> values);
 template <class E> void readList(Reader& r, std::vector<E>& out);
 // Throws what put would throw for `value`, before anything is copied or written (write_check.h).
 template <SyntaxType T> void checkWritable(const T& value);
+// The same check inside `depth` open levels of nesting (sums and type representations around it).
+template <SyntaxType T> void checkWritable(const T& value, int& depth);
 
 } // namespace astcodec::core
 
