@@ -128,8 +128,11 @@ template <class... Fs> struct FieldCodec<std::tuple<Fs...>> {
 };
 
 // Lists of anything but leaves: the engine's one list form (putList, readList below).
+// clang-format off
 template <class F>
-requires(!Leaf<F>) struct FieldCodec<std::vector<F>> {
+  requires(!Leaf<F>)
+struct FieldCodec<std::vector<F>> {
+  // clang-format on
   static constexpr std::size_t minSize = 8;
   static void write(BufferWriter& w, const std::vector<F>& f) { putList(w, std::span<const F>(f)); }
   static void readInto(Reader& r, std::vector<F>& f) { readList(r, f); }
@@ -216,36 +219,31 @@ template <class C> C readConstructor(Reader& r) {
   }(static_cast<FieldRefs*>(nullptr));
 }
 
-template <class Variant, std::size_t... I>
-void putAlternative(BufferWriter& w, const Variant& v, std::index_sequence<I...>) {
-  using Step = void (*)(BufferWriter&, const Variant&);
-  static constexpr Step steps[] = {[](BufferWriter& w, const Variant& v) {
+// A sum's tag, then its constructor's fields.
+struct PutAlternative {
+  template <std::size_t I, class Variant> [[gnu::always_inline]] static void at(BufferWriter& w, const Variant& v) {
     platform::stream::writeTag(w, static_cast<std::uint8_t>(I));
     putFields(w, platform::syntax::detail::constructorOf(*std::get_if<I>(&v)));
-  }...};
-  steps[v.index()](w, v);
-}
-
-// A sum's tag, then its constructor's fields.
-template <class T> void putSum(BufferWriter& w, const T& value) {
-  putAlternative(w, value.value, std::make_index_sequence<std::variant_size_v<typename T::Variant>>{});
-}
-
-template <class T, class Place, std::size_t I> void buildAlternative(Reader& r, Place& place) {
-  if constexpr (BuiltFromValues<ConstructorAt<T, I>>) {
-    place(readConstructor<ConstructorAt<T, I>>(r));
-  } else {
-    T& v = place(std::in_place_index<I>);
-    readFields(r, platform::syntax::detail::constructorOf(*std::get_if<I>(&v.value)));
   }
+};
+
+template <class T> void putSum(BufferWriter& w, const T& value) {
+  platform::syntax::detail::visitIndex<std::variant_size_v<typename T::Variant>, PutAlternative>(value.value.index(), w,
+                                                                                                 value.value);
 }
 
-template <class T, class Place, std::size_t... I>
-void buildTagged(Reader& r, Place& place, std::size_t tag, std::index_sequence<I...>) {
-  using Step = void (*)(Reader&, Place&);
-  static constexpr Step steps[] = {&buildAlternative<T, Place, I>...};
-  steps[tag](r, place);
-}
+// The alternative the tag names, built by place, then its fields.
+// Taking exactly readSum's arguments, each is an entry of readSum's table itself.
+template <class T, class Place> struct BuildAlternative {
+  template <std::size_t I> static void at(Reader& r, Place& place) {
+    if constexpr (BuiltFromValues<ConstructorAt<T, I>>) {
+      place(readConstructor<ConstructorAt<T, I>>(r));
+    } else {
+      T& v = place(std::in_place_index<I>);
+      readFields(r, platform::syntax::detail::constructorOf(*std::get_if<I>(&v.value)));
+    }
+  }
+};
 
 // Where readShape builds a sum: in the value it reads into. The value keeps its alternative when
 // the tag names it (a default value holds its first constructor), so that most reads construct
@@ -272,7 +270,8 @@ template <class T> struct IntoValue {
 template <SumShape T, class Place> void readSum(Reader& r, Place place) {
   typename Reader::DepthGuard guard(r);
   const std::size_t tag = platform::stream::readTag(r, constructorCount<T>);
-  detail::buildTagged<T>(r, place, tag, std::make_index_sequence<std::variant_size_v<typename T::Variant>>{});
+  platform::syntax::detail::visitIndex<std::variant_size_v<typename T::Variant>, detail::BuildAlternative<T, Place>>(
+      tag, r, place);
 }
 
 // Writes one value of a sum, product or enumeration.
