@@ -54,6 +54,8 @@ concept Leaf = !SyntaxType<F> && !platform::syntax::detail::IsVector<F>::value &
                !platform::syntax::detail::IsNonEmpty<F>::value && !platform::syntax::detail::IsBox<F>::value;
 template <class F>
 concept LeafList = platform::syntax::detail::IsVector<F>::value && Leaf<typename F::value_type>;
+template <class F>
+concept ListOfNonLeaves = platform::syntax::detail::IsVector<F>::value && !Leaf<typename F::value_type>;
 
 // How one field of type F is written and read, and the fewest bytes it takes (minSize, which
 // bounds what a list of F reserves up front). By default: the framework's leaf codec of F.
@@ -332,21 +334,26 @@ template <class E> void putList(BufferWriter& w, std::span<const E> values) {
 }
 
 // Elements are read in place, a sum's built holding the alternative its tag names rather than as
-// a default value whose alternative is then replaced. The up-front reservation is bounded by the
-// input left, counted in the fewest bytes an element takes, and by the framework's caps in bytes
-// of the elements, which are large; a longer list grows as its elements arrive, never beyond its
-// count. A list holds a bounded number of elements that take no bytes.
-// Out of line: the frame of a value whose fields hold lists stays small on the paths that do not
-// pass through them.
-template <class E> [[gnu::noinline]] void readList(Reader& r, std::vector<E>& out) {
+// a default value whose alternative is then replaced, and a list's inner lists in the same frame
+// as it. The up-front reservation is bounded by the input left, counted in the fewest bytes an
+// element takes, and by the framework's caps in bytes of the elements, which are large; a longer
+// list grows as its elements arrive, never beyond its count. A list holds a bounded number of
+// elements that take no bytes.
+template <class E> [[gnu::always_inline]] inline void readElements(Reader& r, std::vector<E>& out) {
   constexpr std::size_t minSize = FieldCodec<E>::minSize;
   const std::uint64_t count = platform::stream::readCount(r);
   platform::stream::readElementsInto<minSize>(r, count, out, [&] {
     if constexpr (SumShape<E>)
       readSum<E>(r, [&out](auto&& init) -> E& { return out.emplace_back(std::forward<decltype(init)>(init)); });
+    else if constexpr (ListOfNonLeaves<E>)
+      readElements(r, out.emplace_back());
     else
       FieldCodec<E>::readInto(r, out.emplace_back());
   });
 }
+
+// Out of line: the frame of a value whose fields hold lists stays small on the paths that do not
+// pass through them.
+template <class E> [[gnu::noinline]] void readList(Reader& r, std::vector<E>& out) { readElements(r, out); }
 
 } // namespace astcodec::core
