@@ -6,11 +6,12 @@
 //     tag reader, which rejects a tag not below the constructor count, then the fields;
 //   - product: the fields in declaration order, no tag;
 //   - enumeration: its one tag byte.
-// Fields go through FieldCodec: nested syntax-tree values by direct calls on the same writer, the
-// few fields with a form of their own (integers, fractions, non-empty lists) by their codecs here,
-// everything else by the framework's encodings. Every field of a type goes through the same codec:
-// the binders, whose flag goes through a record given with them, are written by hand instead
-// (BinderCodec, records.h).
+// Fields go through FieldCodec, chosen by the field's type alone: nested syntax-tree values,
+// lists, optional values, pairs and tuples by the engine itself, on the same writer and reader;
+// the few fields with a form of their own (integers, fractions, non-empty lists, names' strings)
+// by their codecs here; leaves (strings, characters, scalars, byte strings) by the framework's
+// encodings. The one sum written by hand is the binder, whose flag goes through a record given
+// with it (BinderCodec, records.h).
 
 #include <cstddef>
 #include <cstdint>
@@ -44,18 +45,39 @@ template <class... Fs>
 struct AllEncodeNothing<std::tuple<Fs...>> : std::conjunction<EncodesNothing<std::remove_cvref_t<Fs>>...> {};
 template <ProductShape T> struct EncodesNothing<T> : AllEncodeNothing<decltype(std::declval<const T&>().fields())> {};
 
-// How one field of type F is written and read. By default: the framework's encoding of F.
+// A field the framework's leaf codecs write whole: no syntax-tree value inside it (strings,
+// characters, scalars, byte strings, and lists of those, whose fixed-width elements the framework
+// reads and writes in runs).
+template <class F>
+concept Leaf = !SyntaxType<F> && !platform::syntax::detail::IsVector<F>::value &&
+               !platform::syntax::detail::IsOptional<F>::value && !platform::syntax::detail::IsTuple<F>::value &&
+               !platform::syntax::detail::IsNonEmpty<F>::value && !platform::syntax::detail::IsBox<F>::value;
+template <class F>
+concept LeafList = platform::syntax::detail::IsVector<F>::value && Leaf<typename F::value_type>;
+template <class F>
+concept ListOfNonLeaves = platform::syntax::detail::IsVector<F>::value && !Leaf<typename F::value_type>;
+
+// How one field of type F is written and read, and the fewest bytes it takes (minSize, which
+// bounds what a list of F reserves up front). By default: the framework's leaf codec of F.
 template <class F> struct FieldCodec {
+  static_assert(Leaf<F> || LeafList<F>, "a field holding syntax-tree values needs the engine's codec");
+  static constexpr std::size_t minSize = platform::stream::minEncodedSize<platform::stream::Codec<F>>();
   static void write(BufferWriter& w, const F& f) { platform::stream::Codec<F>::write(w, f); }
   static void readInto(Reader& r, F& f) { f = platform::stream::Codec<F>::read(r); }
 };
 
+// The fewest bytes a value of syntax-tree type T takes: a sum or enumeration its tag, a product its
+// fields' (a boxed product counts none, so that the sum stays finite).
+template <class T> constexpr std::size_t minShapeSize();
+
 template <SyntaxType T> struct FieldCodec<T> {
+  static constexpr std::size_t minSize = minShapeSize<T>();
   static void write(BufferWriter& w, const T& f) { put(w, f); }
   static void readInto(Reader& r, T& f) { core::readInto(r, f); }
 };
 
 template <SyntaxType T> struct FieldCodec<platform::syntax::Box<T>> {
+  static constexpr std::size_t minSize = SumShape<T> ? 1 : 0;
   static void write(BufferWriter& w, const platform::syntax::Box<T>& f) { put(w, *f); }
   // A sum's node is allocated once its tag is known, holding the alternative the tag names.
   static void readInto(Reader& r, platform::syntax::Box<T>& f) {
@@ -69,17 +91,10 @@ template <SyntaxType T> struct FieldCodec<platform::syntax::Box<T>> {
   }
 };
 
-// Optional values, pairs, tuples and lists of syntax-tree values, and lists of them: the
-// framework's forms, each component written and read through its own field codec, read in place.
-// A list of syntax-tree values inside a list: read in place by the engine, not through the
-// framework's list of lists, whose frames would sit on every level of a recursion through it.
-template <class F>
-concept SyntaxList = platform::syntax::detail::IsVector<F>::value && SyntaxType<typename F::value_type>;
-template <class F>
-concept Composite =
-    platform::syntax::detail::IsOptional<F>::value || platform::syntax::detail::IsTuple<F>::value || SyntaxList<F>;
-
+// Optional values, pairs and tuples: the framework's forms (byte 0, or byte 1 then the value;
+// components in order), each component through its own field codec, read in place.
 template <class F> struct FieldCodec<std::optional<F>> {
+  static constexpr std::size_t minSize = 1;
   static void write(BufferWriter& w, const std::optional<F>& f) {
     platform::stream::writeTag(w, f ? 1 : 0);
     if (f) FieldCodec<F>::write(w, *f);
@@ -93,6 +108,7 @@ template <class F> struct FieldCodec<std::optional<F>> {
 };
 
 template <class A, class B> struct FieldCodec<std::pair<A, B>> {
+  static constexpr std::size_t minSize = FieldCodec<A>::minSize + FieldCodec<B>::minSize;
   static void write(BufferWriter& w, const std::pair<A, B>& f) {
     FieldCodec<A>::write(w, f.first);
     FieldCodec<B>::write(w, f.second);
@@ -104,6 +120,7 @@ template <class A, class B> struct FieldCodec<std::pair<A, B>> {
 };
 
 template <class... Fs> struct FieldCodec<std::tuple<Fs...>> {
+  static constexpr std::size_t minSize = (FieldCodec<Fs>::minSize + ... + 0);
   static void write(BufferWriter& w, const std::tuple<Fs...>& f) {
     std::apply([&w](const auto&... c) { (FieldCodec<std::remove_cvref_t<decltype(c)>>::write(w, c), ...); }, f);
   }
@@ -112,22 +129,20 @@ template <class... Fs> struct FieldCodec<std::tuple<Fs...>> {
   }
 };
 
-template <Composite F> struct FieldCodec<std::vector<F>> {
-  static void write(BufferWriter& w, const std::vector<F>& f) {
-    platform::stream::writeCount(w, f.size());
-    for (const F& e : f) FieldCodec<F>::write(w, e);
-  }
-  // Out of line: the frame of a sum whose constructor holds such a list stays small on the
-  // paths that do not pass through the list.
-  [[gnu::noinline]] static void readInto(Reader& r, std::vector<F>& f) {
-    constexpr std::size_t minSize = platform::stream::minEncodedSize<platform::stream::Codec<F>>();
-    const std::uint64_t count = platform::stream::readCount(r);
-    platform::stream::readElementsInto<minSize>(r, count, f, [&] { FieldCodec<F>::readInto(r, f.emplace_back()); });
-  }
+// Lists of anything but leaves: the engine's one list form (putList, readList below).
+// clang-format off
+template <class F>
+  requires(!Leaf<F>)
+struct FieldCodec<std::vector<F>> {
+  // clang-format on
+  static constexpr std::size_t minSize = 8;
+  static void write(BufferWriter& w, const std::vector<F>& f) { putList(w, std::span<const F>(f)); }
+  static void readInto(Reader& r, std::vector<F>& f) { readList(r, f); }
 };
 
 // Names' strings: the framework's string form, read straight into the name.
 template <> struct FieldCodec<platform::base::SharedString> {
+  static constexpr std::size_t minSize = platform::stream::minEncodedSize<platform::stream::Codec<std::string>>();
   static void write(BufferWriter& w, const platform::base::SharedString& f) {
     platform::stream::Codec<std::string>::writeText(w, f.view());
   }
@@ -135,11 +150,6 @@ template <> struct FieldCodec<platform::base::SharedString> {
     f = platform::stream::Codec<std::string>::readWith(
         r, [](std::string_view text) { return platform::base::SharedString(text); });
   }
-};
-
-template <SyntaxType T> struct FieldCodec<std::vector<T>> {
-  static void write(BufferWriter& w, const std::vector<T>& f) { putList(w, std::span<const T>(f)); }
-  static void readInto(Reader& r, std::vector<T>& f) { readList(r, f); }
 };
 
 template <> struct FieldCodec<platform::bignum::Integer> {
@@ -153,14 +163,15 @@ template <> struct FieldCodec<platform::bignum::Rational> {
 };
 
 template <class T> struct FieldCodec<platform::syntax::NonEmpty<T>> {
+  static constexpr std::size_t minSize = 8;
   static void write(BufferWriter& w, const platform::syntax::NonEmpty<T>& f) {
     checkNotEmpty(f);
-    FieldCodec<std::vector<T>>::write(w, f.items());
+    putList(w, std::span<const T>(f.items()));
   }
   // The list is read into its own vector, which the value then takes over.
   static platform::syntax::NonEmpty<T> read(Reader& r) {
     std::vector<T> items;
-    FieldCodec<std::vector<T>>::readInto(r, items);
+    readList(r, items);
     if (items.empty()) r.fail(platform::stream::messages::emptyNonEmptyList);
     return platform::syntax::NonEmpty<T>::fromVector(std::move(items));
   }
@@ -210,59 +221,59 @@ template <class C> C readConstructor(Reader& r) {
   }(static_cast<FieldRefs*>(nullptr));
 }
 
-template <class Variant, std::size_t... I>
-void putAlternative(BufferWriter& w, const Variant& v, std::index_sequence<I...>) {
-  using Step = void (*)(BufferWriter&, const Variant&);
-  static constexpr Step steps[] = {[](BufferWriter& w, const Variant& v) {
+// A sum's tag, then its constructor's fields.
+struct PutAlternative {
+  template <std::size_t I, class Variant> [[gnu::always_inline]] static void at(BufferWriter& w, const Variant& v) {
     platform::stream::writeTag(w, static_cast<std::uint8_t>(I));
     putFields(w, platform::syntax::detail::constructorOf(*std::get_if<I>(&v)));
-  }...};
-  steps[v.index()](w, v);
-}
-
-template <class T, class Place, std::size_t I> void buildAlternative(Reader& r, Place& place) {
-  if constexpr (BuiltFromValues<ConstructorAt<T, I>>) {
-    place(readConstructor<ConstructorAt<T, I>>(r));
-  } else {
-    T& v = place(std::in_place_index<I>);
-    readFields(r, platform::syntax::detail::constructorOf(*std::get_if<I>(&v.value)));
   }
+};
+
+template <class T> void putSum(BufferWriter& w, const T& value) {
+  platform::syntax::detail::visitIndex<std::variant_size_v<typename T::Variant>, PutAlternative>(value.value.index(), w,
+                                                                                                 value.value);
 }
 
-template <class T, class Place, std::size_t... I>
-void buildTagged(Reader& r, Place& place, std::size_t tag, std::index_sequence<I...>) {
-  using Step = void (*)(Reader&, Place&);
-  static constexpr Step steps[] = {&buildAlternative<T, Place, I>...};
-  steps[tag](r, place);
-}
-
-template <class Variant, std::size_t... I>
-void readAlternative(Reader& r, Variant& v, std::size_t tag, std::index_sequence<I...>) {
-  using Step = void (*)(Reader&, Variant&);
-  static constexpr Step steps[] = {[](Reader& r, Variant& v) {
-    // A value read into keeps its alternative when the tag matches it (a default value holds
-    // its first constructor), so most reads construct nothing twice.
-    using C = std::remove_cvref_t<decltype(platform::syntax::detail::constructorOf(*std::get_if<I>(&v)))>;
-    if constexpr (BuiltFromValues<C>) {
-      v.template emplace<I>(readConstructor<C>(r));
+// The alternative the tag names, built by place, then its fields.
+// Taking exactly readSum's arguments, each is an entry of readSum's table itself.
+template <class T, class Place> struct BuildAlternative {
+  template <std::size_t I> static void at(Reader& r, Place& place) {
+    if constexpr (BuiltFromValues<ConstructorAt<T, I>>) {
+      place(readConstructor<ConstructorAt<T, I>>(r));
     } else {
-      if (v.index() != I) v.template emplace<I>();
-      readFields(r, platform::syntax::detail::constructorOf(*std::get_if<I>(&v)));
+      T& v = place(std::in_place_index<I>);
+      readFields(r, platform::syntax::detail::constructorOf(*std::get_if<I>(&v.value)));
     }
-  }...};
-  steps[tag](r, v);
-}
+  }
+};
+
+// Where readShape builds a sum: in the value it reads into. The value keeps its alternative when
+// the tag names it (a default value holds its first constructor), so that most reads construct
+// nothing twice.
+template <class T> struct IntoValue {
+  T& out;
+  template <std::size_t I> T& operator()(std::in_place_index_t<I>) const {
+    if (out.value.index() != I) out.value.template emplace<I>();
+    return out;
+  }
+  template <class C> T& operator()(C&& c) const {
+    out.value.template emplace<platform::syntax::detail::AlternativeIn<C, typename T::Variant>::index>(std::move(c));
+    return out;
+  }
+};
 
 } // namespace detail
 
-// Reads a sum built where it belongs: place(std::in_place_index<I>) constructs the value holding
-// alternative I, the one the tag names, and returns it; its fields are then read into it. A
-// constructor built from its fields' values (BuiltFromValues) is read first and handed to place
-// whole. The same reads, in the same order, as readShape.
+// The one reader of sums, building the value where it belongs: place(std::in_place_index<I>)
+// constructs the value holding alternative I, the one the tag names, and returns it; its fields
+// are then read into it. A constructor built from its fields' values (BuiltFromValues) is read
+// first and handed to place whole. Recursion passes through sums: bounding them bounds the
+// reader's stack.
 template <SumShape T, class Place> void readSum(Reader& r, Place place) {
   typename Reader::DepthGuard guard(r);
   const std::size_t tag = platform::stream::readTag(r, constructorCount<T>);
-  detail::buildTagged<T>(r, place, tag, std::make_index_sequence<std::variant_size_v<typename T::Variant>>{});
+  platform::syntax::detail::visitIndex<std::variant_size_v<typename T::Variant>, detail::BuildAlternative<T, Place>>(
+      tag, r, place);
 }
 
 // Writes one value of a sum, product or enumeration.
@@ -271,9 +282,7 @@ template <class T> void putShape(BufferWriter& w, const T& value) {
     platform::stream::writeTag(w, static_cast<std::uint8_t>(checkedTag(value)));
   } else if constexpr (SumShape<T>) {
     // Counted as the reader counts: refused here when the reader would refuse it.
-    WriteDepthGuard guard;
-    using Variant = typename T::Variant;
-    detail::putAlternative(w, value.value, std::make_index_sequence<std::variant_size_v<Variant>>{});
+    platform::stream::writeNested(w.depth(), &detail::putSum<T>, w, value);
   } else {
     putFields(w, value);
   }
@@ -283,11 +292,7 @@ template <class T> void readShape(Reader& r, T& out) {
   if constexpr (EnumShape<T>) {
     out = static_cast<T>(platform::stream::readTag(r, constructorCount<T>));
   } else if constexpr (SumShape<T>) {
-    // Recursion passes through sums: bounding them bounds the reader's stack.
-    typename Reader::DepthGuard guard(r);
-    using Variant = typename T::Variant;
-    const std::size_t tag = platform::stream::readTag(r, constructorCount<T>);
-    detail::readAlternative(r, out.value, tag, std::make_index_sequence<std::variant_size_v<Variant>>{});
+    readSum<T>(r, detail::IntoValue<T>{out});
   } else {
     readFields(r, out);
   }
@@ -307,38 +312,48 @@ template <SyntaxType T> void readInto(Reader& r, T& out) {
     readShape(r, out);
 }
 
-template <SyntaxType T> void putList(BufferWriter& w, std::span<const T> values) {
-  if constexpr (EncodesNothing<T>::value) platform::stream::checkBytelessCount(values.size());
-  platform::stream::writeCount(w, values.size());
-  for (const T& v : values) {
-    if constexpr (Irregular<T>)
-      IrregularCodec<T>::write(w, v);
-    else
-      putShape(w, v);
+// The fewest bytes of each shape; a product's fields as their codecs count them.
+template <class T> constexpr std::size_t minShapeSize() {
+  if constexpr (SumShape<T> || EnumShape<T>) {
+    return 1;
+  } else if constexpr (ProductShape<T>) {
+    return []<class... Fs>(std::tuple<Fs...>*) {
+      return (FieldCodec<Fs>::minSize + ... + 0);
+    }(static_cast<platform::syntax::detail::FieldTypes<T>*>(nullptr));
+  } else {
+    return 0;
   }
 }
 
-namespace detail {
-
-// Reads one element onto the end of `f`. A sum's element is built holding the alternative its tag
-// names, rather than a default value whose alternative is then replaced.
-template <SyntaxType T> void appendElement(Reader& r, std::vector<T>& f) {
-  if constexpr (SumShape<T>)
-    readSum<T>(r, [&f](auto&& init) -> T& { return f.emplace_back(std::forward<decltype(init)>(init)); });
-  else
-    core::readInto(r, f.emplace_back());
+// The one list form, of every element type but leaves: the count as 8 bytes big-endian, then each
+// element through its field codec.
+template <class E> void putList(BufferWriter& w, std::span<const E> values) {
+  if constexpr (EncodesNothing<E>::value) platform::stream::checkBytelessCount(values.size());
+  platform::stream::writeCount(w, values.size());
+  for (const E& v : values) FieldCodec<E>::write(w, v);
 }
 
-} // namespace detail
-
-// Elements are read in place. The up-front reservation is bounded by the input left and by the
-// framework's caps in bytes of the elements, which are large; a longer list grows as its elements
-// arrive, never beyond its count. A sum or enumeration takes at least its tag byte; other elements
-// may take none, and a list holds a bounded number of those.
-template <SyntaxType T> void readList(Reader& r, std::vector<T>& out) {
-  constexpr std::size_t minSize = SumShape<T> || EnumShape<T> ? 1 : 0;
+// Elements are read in place, a sum's built holding the alternative its tag names rather than as
+// a default value whose alternative is then replaced, and a list's inner lists in the same frame
+// as it. The up-front reservation is bounded by the input left, counted in the fewest bytes an
+// element takes, and by the framework's caps in bytes of the elements, which are large; a longer
+// list grows as its elements arrive, never beyond its count. A list holds a bounded number of
+// elements that take no bytes.
+template <class E> [[gnu::always_inline]] inline void readElements(Reader& r, std::vector<E>& out) {
+  constexpr std::size_t minSize = FieldCodec<E>::minSize;
   const std::uint64_t count = platform::stream::readCount(r);
-  platform::stream::readElementsInto<minSize>(r, count, out, [&] { detail::appendElement(r, out); });
+  platform::stream::readElementsInto<minSize>(r, count, out, [&] {
+    if constexpr (SumShape<E>)
+      readSum<E>(r, [&out](auto&& init) -> E& { return out.emplace_back(std::forward<decltype(init)>(init)); });
+    else if constexpr (ListOfNonLeaves<E>)
+      readElements(r, out.emplace_back());
+    else
+      FieldCodec<E>::readInto(r, out.emplace_back());
+  });
 }
+
+// Out of line: the frame of a value whose fields hold lists stays small on the paths that do not
+// pass through them.
+template <class E> [[gnu::noinline]] void readList(Reader& r, std::vector<E>& out) { readElements(r, out); }
 
 } // namespace astcodec::core

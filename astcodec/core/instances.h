@@ -17,6 +17,7 @@
   KIND template void astcodec::core::put<platform::syntax::T>(platform::bytes::BufferWriter&,                          \
                                                               const platform::syntax::T&);                             \
   KIND template void astcodec::core::checkWritable<platform::syntax::T>(const platform::syntax::T&);                   \
+  KIND template void astcodec::core::checkWritable<platform::syntax::T>(const platform::syntax::T&, int&);             \
   KIND template void astcodec::core::readInto<platform::syntax::T>(platform::stream::Reader&, platform::syntax::T&);   \
   KIND template void astcodec::core::putList<platform::syntax::T>(platform::bytes::BufferWriter&,                      \
                                                                   std::span<const platform::syntax::T>);               \

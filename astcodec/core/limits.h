@@ -16,8 +16,7 @@ namespace core {
 // The writer counts the sums being written as the reader counts them, together with the type
 // representations inside them: put and write throw std::invalid_argument for a value nested deeper
 // than the reader accepts.
-using platform::stream::writeDepth;
-using platform::stream::WriteDepthGuard;
+using platform::stream::writeNested;
 
 } // namespace core
 } // namespace astcodec

@@ -38,31 +38,18 @@ template <SyntaxType T> constexpr Binary<T> recordOf() {
 
 // A binder whose flag (its second field, in both constructors) goes through the flag type's record:
 // its put when a record made elsewhere leaves the direct writer empty. The name and the type keep
-// their own writers, whatever the flag type.
+// their own writers, whatever the flag type. Written by hand rather than by the engine: the
+// engine picks a field's codec by the field's type, so routing a flag of type Name through its
+// record would route the binder's own name (also a Name) there too.
 template <const auto& FlagRecord> struct BinderCodec {
   using Flag = typename std::remove_cvref_t<decltype(FlagRecord)>::value_type;
   using T = platform::syntax::TyVarBndr<Flag>;
-  static void write(BufferWriter& w, const T& v) {
-    WriteDepthGuard guard;
-    platform::stream::writeTag(w, static_cast<std::uint8_t>(v.value.index()));
-    std::visit(
-        [&w](const auto& c) {
-          put(w, c.f0);
-          platform::stream::writeThrough(FlagRecord, w, c.f1);
-          if constexpr (requires { c.f2; }) put(w, *c.f2);
-        },
-        v.value);
-  }
+  static void write(BufferWriter& w, const T& v) { writeNested(w.depth(), &writeLevel, w, v); }
   // What write refuses, before put copies the binder: the name's and the type's refusals; the
   // flag's record is called only when the binder is written.
   static void checkWritable(const T& v) {
-    WriteDepthGuard guard;
-    std::visit(
-        [](const auto& c) {
-          core::checkWritable(c.f0);
-          if constexpr (requires { c.f2; }) core::checkWritable(*c.f2);
-        },
-        v.value);
+    int depth = 0;
+    writeNested(depth, &checkLevel, v, depth);
   }
   static T read(Reader& r) {
     typename Reader::DepthGuard guard(r);
@@ -76,6 +63,24 @@ template <const auto& FlagRecord> struct BinderCodec {
   }
 
 private:
+  static void writeLevel(BufferWriter& w, const T& v) {
+    platform::stream::writeTag(w, static_cast<std::uint8_t>(v.value.index()));
+    std::visit(
+        [&w](const auto& c) {
+          put(w, c.f0);
+          platform::stream::writeThrough(FlagRecord, w, c.f1);
+          if constexpr (requires { c.f2; }) put(w, *c.f2);
+        },
+        v.value);
+  }
+  static void checkLevel(const T& v, int& depth) {
+    std::visit(
+        [&depth](const auto& c) {
+          core::checkWritable(c.f0, depth);
+          if constexpr (requires { c.f2; }) core::checkWritable(*c.f2, depth);
+        },
+        v.value);
+  }
   template <class C> static C readFields(Reader& r) {
     C c;
     readInto(r, c.f0);

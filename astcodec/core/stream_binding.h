@@ -1,7 +1,10 @@
 #pragma once
-// The binding of the engine to the stream framework: the framework's codec of every syntax-tree
-// type is the engine, so that the framework's encodings of lists, optional values and tuples
-// compose with them.
+// The door from the stream framework to the engine, for the framework's users: the framework's
+// codec of every syntax-tree type, and of a list of them, is the engine, so that what they build
+// over the records (binaryList<binaryExp>(), pairs and optional values over records, the
+// framework's codecs of tuples of syntax-tree values) composes with it. The engine itself never
+// passes through here: it writes and reads every field, list, optional value, pair and tuple
+// itself (engine.h).
 
 #include <span>
 #include <vector>
@@ -15,11 +18,13 @@ namespace astcodec::core {
 template <SyntaxType T> void put(BufferWriter& w, const T& value);
 template <SyntaxType T> void readInto(Reader& r, T& out);
 // A list: the count as 8 bytes big-endian, then each element's own bytes.
-template <SyntaxType T> void putList(BufferWriter& w, std::span<const T> values);
+template <class E> void putList(BufferWriter& w, std::span<const E> values);
 // Reads a list into `out`, each element built in place.
-template <SyntaxType T> void readList(Reader& r, std::vector<T>& out);
+template <class E> void readList(Reader& r, std::vector<E>& out);
 // Throws what put would throw for `value`, before anything is copied or written (write_check.h).
 template <SyntaxType T> void checkWritable(const T& value);
+// The same check inside `depth` open levels of nesting (sums and type representations around it).
+template <SyntaxType T> void checkWritable(const T& value, int& depth);
 
 } // namespace astcodec::core
 

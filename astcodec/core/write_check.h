@@ -26,6 +26,7 @@
 namespace astcodec::core {
 
 template <SyntaxType T> void checkWritable(const T& value);
+template <SyntaxType T> void checkWritable(const T& value, int& depth);
 
 // An enumeration's tag: its declaration index, refused past its constructors.
 template <EnumShape T> std::size_t checkedTag(T value) {
@@ -37,39 +38,39 @@ template <EnumShape T> std::size_t checkedTag(T value) {
 // The check of one field of type F; by default F has nothing the writer refuses.
 template <class F> struct FieldCheck {
   static constexpr bool refusesNothing = true;
-  static void check(const F&) {}
+  static void check(const F&, int&) {}
 };
 
 template <SyntaxType T> struct FieldCheck<T> {
-  static void check(const T& f) { checkWritable(f); }
+  static void check(const T& f, int& depth) { checkWritable(f, depth); }
 };
 
 template <SyntaxType T> struct FieldCheck<platform::syntax::Box<T>> {
-  static void check(const platform::syntax::Box<T>& f) { checkWritable(*f); }
+  static void check(const platform::syntax::Box<T>& f, int& depth) { checkWritable(*f, depth); }
 };
 
 template <class F> struct FieldCheck<std::optional<F>> {
-  static void check(const std::optional<F>& f) {
-    if (f) FieldCheck<F>::check(*f);
+  static void check(const std::optional<F>& f, int& depth) {
+    if (f) FieldCheck<F>::check(*f, depth);
   }
 };
 
-template <class... Fs> void checkEach(const Fs&... fs) { (FieldCheck<Fs>::check(fs), ...); }
+template <class... Fs> void checkEach(int& depth, const Fs&... fs) { (FieldCheck<Fs>::check(fs, depth), ...); }
 
 template <class A, class B> struct FieldCheck<std::pair<A, B>> {
-  static void check(const std::pair<A, B>& f) { checkEach(f.first, f.second); }
+  static void check(const std::pair<A, B>& f, int& depth) { checkEach(depth, f.first, f.second); }
 };
 
 template <class... Fs> struct FieldCheck<std::tuple<Fs...>> {
-  static void check(const std::tuple<Fs...>& f) {
-    std::apply([](const auto&... c) { checkEach(c...); }, f);
+  static void check(const std::tuple<Fs...>& f, int& depth) {
+    std::apply([&depth](const auto&... c) { checkEach(depth, c...); }, f);
   }
 };
 
 template <class F> struct FieldCheck<std::vector<F>> {
-  static void check(const std::vector<F>& f) {
+  static void check(const std::vector<F>& f, int& depth) {
     if constexpr (!requires { FieldCheck<F>::refusesNothing; })
-      for (const F& e : f) FieldCheck<F>::check(e);
+      for (const F& e : f) FieldCheck<F>::check(e, depth);
   }
 };
 
@@ -79,42 +80,51 @@ template <class F> void checkNotEmpty(const platform::syntax::NonEmpty<F>& f) {
 }
 
 template <class F> struct FieldCheck<platform::syntax::NonEmpty<F>> {
-  static void check(const platform::syntax::NonEmpty<F>& f) {
+  static void check(const platform::syntax::NonEmpty<F>& f, int& depth) {
     checkNotEmpty(f);
-    FieldCheck<std::vector<F>>::check(f.items());
+    FieldCheck<std::vector<F>>::check(f.items(), depth);
   }
 };
 
 // The framework's character writer refuses the same, but only once the builder runs.
 template <> struct FieldCheck<char32_t> {
-  static void check(char32_t f) {
+  static void check(char32_t f, int&) {
     if (f > 0x10FFFF) throw std::invalid_argument(std::string(platform::stream::messages::invalidCodePoint));
   }
 };
 
 template <> struct FieldCheck<platform::bignum::Rational> {
   // Writing reads the parts, which throw for an undefined quotient.
-  static void check(const platform::bignum::Rational& f) {
+  static void check(const platform::bignum::Rational& f, int&) {
     if (f.isUndefined()) (void)f.numerator();
   }
 };
 
-template <class S> void checkFields(const S& s) {
-  std::apply([](const auto&... f) { checkEach(f...); }, s.fields());
+template <class S> void checkFields(const S& s, int& depth) {
+  std::apply([&depth](const auto&... f) { checkEach(depth, f...); }, s.fields());
+}
+
+// The constructor a sum holds, one level below it.
+template <class T> void checkConstructor(const T& value, int& depth) {
+  platform::syntax::visitConstructor<void>(value, [&depth](const auto& c) { checkFields(c, depth); });
 }
 
 template <SyntaxType T> void checkWritable(const T& value) {
+  int depth = 0;
+  checkWritable(value, depth);
+}
+
+template <SyntaxType T> void checkWritable(const T& value, int& depth) {
   if constexpr (std::is_same_v<T, platform::syntax::Serialized>) {
-    platform::stream::Codec<platform::stream::TypeRep>::checkWritable(std::get<0>(value.fields()));
+    platform::stream::Codec<platform::stream::TypeRep>::checkWritable(std::get<0>(value.fields()), depth);
   } else if constexpr (Irregular<T>) {
     // Byte blocks: every one has an encoding.
   } else if constexpr (EnumShape<T>) {
     (void)checkedTag(value);
   } else if constexpr (SumShape<T>) {
-    WriteDepthGuard guard;
-    platform::syntax::visitConstructor<void>(value, [](const auto& c) { checkFields(c); });
+    writeNested(depth, &checkConstructor<T>, value, depth);
   } else {
-    checkFields(value);
+    checkFields(value, depth);
   }
 }
 

@@ -149,6 +149,26 @@ TEST(Nesting, ASerialisedValuesTypeIsBoundedAsTheReaderBoundsIt) {
 
 // A non-empty list moved from holds nothing, which no reader accepts: refused by put before any
 // byte, and by write, wherever it is.
+// Each writer keeps its own count of the levels open on it: a value written on a writer of its
+// own while a binder is being written on another (here, by the binder's flag record) starts from
+// no level open, so a tree at the limit is written there.
+void writeFlagAfterATreeAtTheLimit(BufferWriter& w, const Specificity& flag) {
+  const auto tree = platform::bytes::toLazyByteString(binaryExp.put(nested(maxNestingDepth)));
+  if (tree.size() == 0) throw std::logic_error("the tree was not written");
+  binarySpecificity.write(w, flag);
+}
+inline constexpr Binary<Specificity> flagWritingATree{binarySpecificity.put, binarySpecificity.get,
+                                                      binarySpecificity.putList, &writeFlagAfterATreeAtTheLimit,
+                                                      binarySpecificity.writeList};
+inline constexpr auto binderWritingATree = binaryTyVarBndr<flagWritingATree>();
+
+TEST(Nesting, EachWriterCountsTheLevelsOpenOnItself) {
+  const TyVarBndr<Specificity> binder(TyVarBndr_0<Specificity>{Name{}, Specificity::SpecifiedSpec});
+  const auto bytes = written([&](BufferWriter& w) { binderWritingATree.write(w, binder); });
+  // Tag 0, the empty name (an empty string, then the flavour's tag 0), the flag 0.
+  EXPECT_EQ(hex(bytes), hex(bytesOf("00 00 00 00 00 00 00 00 00 00 00")));
+}
+
 TEST(Nesting, AnEmptiedNonEmptyListIsRefused) {
   Exp_31 names{NonEmpty<String>("a", {})};
   const NonEmpty<String> taken = std::move(names.f0);

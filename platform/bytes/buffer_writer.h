@@ -67,9 +67,15 @@ public:
   }
   void writeBytes(std::span<const Byte> bytes) { writeBytes(bytes.data(), bytes.size()); }
 
+  // The count of nested values being written, kept on the writer as the reader keeps its own, so
+  // that it lasts across the buffers a driver hands out; the layers above count and bound it
+  // (platform/stream/write_depth.h).
+  int& depth() noexcept { return depth_; }
+
 private:
   BufferDriver* driver_;
   BufferRange range_;
+  int depth_ = 0;
 };
 
 } // namespace platform::bytes

@@ -23,10 +23,13 @@ template <class T, class C> struct FixedWidthPrim {
   using value_type = T;
   static constexpr std::size_t width = C::fixedWidth;
   static void write(const T& v, Byte* out) noexcept { C::encodeFixed(v, out); }
-  static void writeRun(const T* values, std::size_t n, Byte* out) noexcept requires requires {
+  // clang-format off
+  static void writeRun(const T* values, std::size_t n, Byte* out) noexcept
+    requires requires { C::writeRun(values, n, out); }
+  {
     C::writeRun(values, n, out);
   }
-  { C::writeRun(values, n, out); }
+  // clang-format on
 };
 
 // A forward iterator decoding consecutive fixed-width values, so that a vector can construct a run
@@ -172,8 +175,10 @@ private:
 template <class T> struct Codec<std::vector<T>> : ListCodec<T, Codec<T>> {};
 template <class T> struct Codec<std::optional<T>> : MaybeCodec<T, Codec<T>> {};
 template <class A, class B> struct Codec<std::pair<A, B>> : ProductCodec<std::pair<A, B>, Codec<A>, Codec<B>> {};
+// clang-format off
 template <class... Ts>
-requires(sizeof...(Ts) > 0) struct Codec<std::tuple<Ts...>> : ProductCodec<std::tuple<Ts...>, Codec<Ts>...> {
-};
+  requires(sizeof...(Ts) > 0)
+struct Codec<std::tuple<Ts...>> : ProductCodec<std::tuple<Ts...>, Codec<Ts>...> {};
+// clang-format on
 
 } // namespace platform::stream

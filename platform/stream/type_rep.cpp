@@ -78,18 +78,18 @@ bool operator==(const TypeRep& a, const TypeRep& b) {
   return true;
 }
 
-void Codec<TypeRep>::checkWritable(const TypeRep& rep) {
+void Codec<TypeRep>::checkWritable(const TypeRep& rep, int depth) {
   if (rep.arguments.empty()) {
-    if (writeDepth >= Reader::maxDepth) WriteDepthGuard::refuse();
+    if (depth >= Reader::maxDepth) refuseTooDeepToWrite();
     return;
   }
   // Levels below the values being written around `rep`, `rep` itself at level 1.
-  const int room = Reader::maxDepth - writeDepth;
+  const int room = Reader::maxDepth - depth;
   std::vector<std::pair<const TypeRep*, int>> pending{{&rep, 1}};
   while (!pending.empty()) {
     const auto [node, level] = pending.back();
     pending.pop_back();
-    if (level > room) WriteDepthGuard::refuse();
+    if (level > room) refuseTooDeepToWrite();
     for (const TypeRep& a : node->arguments) pending.emplace_back(&a, level + 1);
   }
 }
@@ -109,13 +109,15 @@ namespace {
   rep.name = Codec<std::string>::read(r);
 }
 
-} // namespace
-
-void Codec<TypeRep>::write(BufferWriter& w, const TypeRep& rep) {
-  WriteDepthGuard guard;
+// One level: the names, then the arguments, each a level below.
+void writeLevel(BufferWriter& w, const TypeRep& rep) {
   writeNames(w, rep);
   Arguments::write(w, rep.arguments);
 }
+
+} // namespace
+
+void Codec<TypeRep>::write(BufferWriter& w, const TypeRep& rep) { writeNested(w.depth(), &writeLevel, w, rep); }
 
 namespace {
 

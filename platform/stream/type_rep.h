@@ -45,8 +45,8 @@ std::ostream& operator<<(std::ostream& out, const TypeRep& rep);
 template <> struct Codec<TypeRep> {
   static constexpr std::size_t minSize = 32;
   // Throws std::invalid_argument, before writing anything of `rep`, when its nesting, counted with
-  // the values being written around it, goes past Reader::maxDepth.
-  static void checkWritable(const TypeRep& rep);
+  // the `depth` levels being written around it, goes past Reader::maxDepth.
+  static void checkWritable(const TypeRep& rep, int depth = 0);
   static void write(BufferWriter& w, const TypeRep& rep);
   // Nested arguments are bounded by Reader::maxDepth.
   static TypeRep read(Reader& r);

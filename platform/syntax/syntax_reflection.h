@@ -41,8 +41,7 @@ template <class T>
 concept Sum = requires(const T& t) {
   typename T::Variant;
   { T::name } -> std::convertible_to<std::string_view>;
-  requires std::is_same_v < std::remove_cvref_t<decltype(t.value)>,
-  typename T::Variant > ;
+  requires(std::is_same_v<std::remove_cvref_t<decltype(t.value)>, typename T::Variant>);
 };
 
 template <class T>
@@ -73,39 +72,62 @@ template <class A> constexpr A& constructorOf(A& alt) noexcept { return alt; }
 template <class C> C& constructorOf(Box<C>& alt) { return *alt; }
 template <class C> const C& constructorOf(const Box<C>& alt) noexcept { return *alt; }
 
-template <class R, class V, class F, std::size_t... I> R visitWithTable(V& v, F& f, std::index_sequence<I...>) {
-  using Entry = R (*)(V&, F&);
-  static constexpr Entry table[] = {[](V& alt, F& fn) -> R { return fn(constructorOf(*std::get_if<I>(&alt))); }...};
-  return table[v.index()](v, f);
+// Calls Step::at<I>(args...) for the I equal to `index` (below N), through a jump table made
+// once per Step and argument types: far cheaper to compile than std::visit over the large sums.
+// A step taking exactly the arguments given is the table's entry itself; any other is inlined
+// into an entry of its own (such steps are declared always_inline), so that a recursion passing
+// through a table keeps one frame per level for it, as a table written by hand.
+template <class Step, class R, std::size_t I, class... Args> constexpr auto entryAt() {
+  using Entry = R (*)(std::add_rvalue_reference_t<Args>...);
+  if constexpr (requires { static_cast<Entry>(&Step::template at<I>); })
+    return static_cast<Entry>(&Step::template at<I>);
+  else
+    return static_cast<Entry>([](Args&&... a) -> R { return Step::template at<I>(std::forward<Args>(a)...); });
 }
+template <class Step, class R, class... Args, std::size_t... I>
+[[gnu::always_inline]] inline R callAt(std::size_t index, std::index_sequence<I...>, Args&&... args) {
+  static constexpr decltype(entryAt<Step, R, 0, Args...>()) table[] = {entryAt<Step, R, I, Args...>()...};
+  return table[index](std::forward<Args>(args)...);
+}
+template <std::size_t N, class Step, class... Args>
+[[gnu::always_inline]] inline decltype(auto) visitIndex(std::size_t index, Args&&... args) {
+  using R = decltype(Step::template at<0>(std::declval<Args>()...));
+  return callAt<Step, R>(index, std::make_index_sequence<N>(), std::forward<Args>(args)...);
+}
+
+template <class R> struct VisitConstructor {
+  template <std::size_t I, class V, class F> [[gnu::always_inline]] static R at(V& v, F& f) {
+    return f(constructorOf(*std::get_if<I>(&v)));
+  }
+};
 
 } // namespace detail
 
-// Calls f with the constructor a sum holds (through a plain jump table: far cheaper to compile
-// than std::visit over the large sums). Every call of f must return R.
+// Calls f with the constructor a sum holds (through a plain jump table). Every call of f must
+// return R.
 template <class R, Sum T, class F> R visitConstructor(T& sum, F&& f) {
-  return detail::visitWithTable<R>(sum.value, f, std::make_index_sequence<std::variant_size_v<typename T::Variant>>());
+  return detail::visitIndex<std::variant_size_v<typename T::Variant>, detail::VisitConstructor<R>>(sum.value.index(),
+                                                                                                   sum.value, f);
 }
 template <class R, Sum T, class F> R visitConstructor(const T& sum, F&& f) {
-  return detail::visitWithTable<R>(sum.value, f, std::make_index_sequence<std::variant_size_v<typename T::Variant>>());
+  return detail::visitIndex<std::variant_size_v<typename T::Variant>, detail::VisitConstructor<R>>(sum.value.index(),
+                                                                                                   sum.value, f);
 }
 
 template <Product T> bool operator==(const T& a, const T& b) { return a.fields() == b.fields(); }
 
 namespace detail {
 
-template <class V, std::size_t... I> bool equalAlternatives(const V& a, const V& b, std::index_sequence<I...>) {
-  using Entry = bool (*)(const V&, const V&);
-  static constexpr Entry table[] = {[](const V& x, const V& y) {
-    return constructorOf(*std::get_if<I>(&x)) == constructorOf(*std::get_if<I>(&y));
-  }...};
-  return table[a.index()](a, b);
-}
+struct EqualAlternatives {
+  template <std::size_t I, class V> [[gnu::always_inline]] static bool at(const V& a, const V& b) {
+    return constructorOf(*std::get_if<I>(&a)) == constructorOf(*std::get_if<I>(&b));
+  }
+};
 
 // Equality of two sums: the same constructor with equal fields.
 template <class T> bool sumEquals(const T& a, const T& b) {
   if (a.value.index() != b.value.index()) return false;
-  return equalAlternatives(a.value, b.value, std::make_index_sequence<std::variant_size_v<typename T::Variant>>());
+  return visitIndex<std::variant_size_v<typename T::Variant>, EqualAlternatives>(a.value.index(), a.value, b.value);
 }
 
 // The printed form of a sum (printing.h).
@@ -166,7 +188,9 @@ template <std::size_t N> constexpr std::array<std::string_view, N> splitNames(st
 } // namespace detail
 } // namespace platform::syntax
 
-// Inside a product or constructor struct: its name and its fields in declaration order.
+// Inside a product or constructor struct: its name and its fields in declaration order. fields()
+// is a template (BinkitSelf is never given) so that its deduced return type and body are compiled
+// only where it is called, once every field type is complete, not for every struct in every unit.
 #define BINKIT_PRODUCT(Type, ...)                                                                                      \
   static constexpr std::string_view name = #Type;                                                                      \
   template <class BinkitSelf = void> auto fields() { return std::tie(__VA_ARGS__); }                                   \
@@ -212,10 +236,13 @@ template <std::size_t N> constexpr std::array<std::string_view, N> splitNames(st
   /* Holding a default constructor I, built in place (for readers). */                                                 \
   template <std::size_t I> explicit Type(std::in_place_index_t<I> at) : value(at) {}
 
+// Kept as written: clang-format would join each requires-clause with the declaration it constrains.
+// clang-format off
 // Implicit construction from any constructor, in place.
 #define BINKIT_SUM_FROM_CONSTRUCTOR_INLINE(Type)                                                                       \
   template <class Alt>                                                                                                 \
-  requires ::platform::syntax::detail::IsAlternative<Alt, Variant>::value Type(Alt alt)                                \
+    requires ::platform::syntax::detail::IsAlternative<Alt, Variant>::value                                            \
+  Type(Alt alt)                                                                                                        \
       : value(std::in_place_type<typename ::platform::syntax::detail::AlternativeIn<Alt, Variant>::type>,              \
               std::move(alt)) {} /* NOLINT: implicit */
 
@@ -223,12 +250,14 @@ template <std::size_t N> constexpr std::array<std::string_view, N> splitNames(st
 // it moves `alt` into the alternative `index`, boxing it when the sum holds that constructor boxed.
 #define BINKIT_SUM_FROM_CONSTRUCTOR(Type)                                                                              \
   template <class Alt>                                                                                                 \
-  requires ::platform::syntax::detail::IsAlternative<Alt, Variant>::value Type(Alt alt)                                \
+    requires ::platform::syntax::detail::IsAlternative<Alt, Variant>::value                                            \
+  Type(Alt alt)                                                                                                        \
       : Type(::platform::syntax::detail::FromConstructor{},                                                            \
              ::platform::syntax::detail::AlternativeIn<Alt, Variant>::index, &alt,                                     \
              !std::is_same_v<Alt, typename ::platform::syntax::detail::AlternativeIn<Alt, Variant>::type>) {           \
   } /* NOLINT: implicit */                                                                                             \
   Type(::platform::syntax::detail::FromConstructor, std::size_t index, void* alt, bool boxing);
+// clang-format on
 
 #define BINKIT_SUM_DECLARE_OUT_OF_LINE(Type)                                                                           \
   Type(const Type&);                                                                                                   \

@@ -1,9 +1,9 @@
 #pragma once
 // The out-of-line members of the sums. Copy and move are written with jump tables of in-place
-// constructions. The
-// standard library's own copy, move and assignment of a variant go through its visitation
-// machinery, which for sums of this size costs tens of seconds of compile time each; these cost
-// a small fraction. Included only by the library source that defines the members.
+// constructions (visitIndex): the standard library's own copy, move and assignment of a variant
+// go through its visitation machinery, which for sums of this size costs tens of seconds of
+// compile time each; these cost a small fraction. Included only by the library source that
+// defines the members.
 
 #include <cstddef>
 #include <memory>
@@ -22,53 +22,46 @@ namespace platform::syntax::detail {
 // nested constructors of the variant's storage, which an unoptimised build keeps as I stack
 // frames on every level; there the copy is emplaced into a value holding alternative 0 instead,
 // whose lookup of the storage returns before the copy starts.
-template <class V, std::size_t... I> V copyVariant(const V& v, std::index_sequence<I...>) {
-  using Entry = V (*)(const V&);
+struct CopyAlternative {
+  template <std::size_t I, class V> [[gnu::always_inline]] static V at(const V& src) {
 #if defined(__OPTIMIZE__)
-  static constexpr Entry table[] = {
-      [](const V& src) -> V { return V(std::in_place_index<I>, *std::get_if<I>(&src)); }...};
+    return V(std::in_place_index<I>, *std::get_if<I>(&src));
 #else
-  static constexpr Entry table[] = {[](const V& src) -> V {
     V copy;
     copy.template emplace<I>(*std::get_if<I>(&src));
     return copy;
-  }...};
 #endif
-  return table[v.index()](v);
-}
+  }
+};
 
-template <class V, std::size_t... I> V moveVariant(V& v, std::index_sequence<I...>) noexcept {
-  using Entry = V (*)(V&);
-  static constexpr Entry table[] = {
-      [](V& src) -> V { return V(std::in_place_index<I>, std::move(*std::get_if<I>(&src))); }...};
-  return table[v.index()](v);
-}
+struct MoveAlternative {
+  template <std::size_t I, class V> [[gnu::always_inline]] static V at(V& src) noexcept {
+    return V(std::in_place_index<I>, std::move(*std::get_if<I>(&src)));
+  }
+};
 
 // The sum's variant holding alternative `index`, moved from `alt`: the alternative itself or, when
 // `boxing`, the constructor that the alternative boxes.
-template <class V, std::size_t... I>
-V fromConstructor(std::size_t index, void* alt, bool boxing, std::index_sequence<I...>) {
-  using Entry = V (*)(void*, bool);
-  static constexpr Entry table[] = {[](void* c, [[maybe_unused]] bool box) -> V {
+template <class V> struct AlternativeFromConstructor {
+  template <std::size_t I> [[gnu::always_inline]] static V at(void* c, [[maybe_unused]] bool box) {
     using Alternative = std::variant_alternative_t<I, V>;
     using Constructor = typename Unboxed<Alternative>::type;
     if constexpr (!std::is_same_v<Alternative, Constructor>)
       if (box) return V(std::in_place_index<I>, std::move(*static_cast<Constructor*>(c)));
     return V(std::in_place_index<I>, std::move(*static_cast<Alternative*>(c)));
-  }...};
-  return table[index](alt, boxing);
-}
+  }
+};
 
 template <class V> V fromConstructor(std::size_t index, void* alt, bool boxing) {
-  return fromConstructor<V>(index, alt, boxing, std::make_index_sequence<std::variant_size_v<V>>());
+  return visitIndex<std::variant_size_v<V>, AlternativeFromConstructor<V>>(index, alt, boxing);
 }
 
 template <class V> V copyVariant(const V& v) {
-  return copyVariant(v, std::make_index_sequence<std::variant_size_v<V>>());
+  return visitIndex<std::variant_size_v<V>, CopyAlternative>(v.index(), v);
 }
 
 template <class V> V moveVariant(V& v) noexcept {
-  return moveVariant(v, std::make_index_sequence<std::variant_size_v<V>>());
+  return visitIndex<std::variant_size_v<V>, MoveAlternative>(v.index(), v);
 }
 
 // Every constructor of every sum moves without throwing, so replacing in place is safe.
