@@ -71,6 +71,16 @@ TEST(DecodeAllocations, ANonEmptyListTakesItsVectorAlone) {
     EXPECT_EQ(allocationsReading(astcodec::binaryExp, hex) - oneString, 1) << hex;
 }
 
+// A list longer than one list may reserve up front grows as the bytes read raise the decode's budget, not by doubling
+// alone: 5000 expressions of 80 bytes, 10 bytes each on the wire, get room for 819 (64 KiB), then for 2458 more (the
+// budget after 8198 bytes read), then for the rest; doubling would have taken four vectors.
+TEST(DecodeAllocations, ALongListGrowsAsTheBytesReadRaiseTheBudget) {
+  static_assert(sizeof(platform::syntax::Exp) == 80, "the counts below assume 80-byte expressions");
+  std::string hex = "0000000000001388";
+  for (int i = 0; i < 5000; ++i) hex += " 1c 0000000000000001 61";
+  EXPECT_EQ(allocationsReading(platform::stream::binaryOf<std::vector<platform::syntax::Exp>>(), hex), 3);
+}
+
 // The reader's own bookkeeping over an input of one chunk: none, from making the reader to the end
 // of a decode, so that decoding a short name from a whole input allocates nothing at all.
 TEST(DecodeAllocations, TheReaderOfOneChunkAllocatesNothingOfItsOwn) {

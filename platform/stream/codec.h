@@ -106,13 +106,15 @@ template <class V> void roomForOneMore(V& out, std::uint64_t count) { roomForMor
 template <std::size_t minSize, class T, class AppendOne>
 void readElementsInto(Reader& r, std::uint64_t count, std::vector<T>& out, AppendOne&& appendOne) {
   out.clear();
-  const Reader::Reservation reservation(r, count, minSize, sizeof(T));
-  const std::uint64_t reserved = reservation.elements();
+  Reader::Reservation reservation(r, count, minSize, sizeof(T));
+  std::uint64_t reserved = reservation.elements();
   if (reserved > out.capacity()) reserveExactly(out, reserved);
   std::uint64_t byteless = 0;
   for (std::uint64_t i = 0; i < count; ++i) {
-    if (i >= reserved) [[unlikely]]
-      roomForOneMore(out, count);
+    if (i >= reserved) [[unlikely]] {
+      reserved = reservation.grow(static_cast<std::size_t>(i), count, minSize, sizeof(T));
+      if (reserved > out.capacity()) reserveExactly(out, reserved);
+    }
     if constexpr (minSize == 0) {
       const std::int64_t before = r.offset();
       appendOne();

@@ -111,4 +111,21 @@ std::size_t Reader::reservationBeyondTheChunk(std::uint64_t count, std::size_t m
       platform::base::reservationFor(count, inputLeft, minSize, bytesEach), budgetLeft() / bytesEach));
 }
 
+std::size_t Reader::Reservation::grow(std::size_t size, std::uint64_t count, std::size_t minSize,
+                                      std::size_t elementBytes) noexcept {
+  // The elements read are no longer ahead of the input: their room returns to the budget first.
+  reader_.reservedAhead_ -= bytes_;
+  bytes_ = 0;
+  const std::size_t bytesEach = std::max<std::size_t>(elementBytes, 1);
+  const std::uint64_t left = count - size;
+  const std::uint64_t inputLeft = std::max<std::uint64_t>(reader_.available(), reader_.remainingBound());
+  const std::uint64_t ahead =
+      std::min({left, inputLeft / std::max<std::size_t>(minSize, 1), reader_.budgetLeft() / bytesEach});
+  const std::uint64_t doubling = std::min<std::uint64_t>(left, std::max<std::size_t>(size, 1));
+  if (ahead <= doubling) return static_cast<std::size_t>(size + doubling);
+  bytes_ = ahead * bytesEach;
+  reader_.reservedAhead_ += bytes_;
+  return static_cast<std::size_t>(size + ahead);
+}
+
 } // namespace platform::stream

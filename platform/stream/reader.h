@@ -126,6 +126,11 @@ public:
     Reservation(const Reservation&) = delete;
     Reservation& operator=(const Reservation&) = delete;
     std::size_t elements() const noexcept { return elements_; }
+    // Room for more once the list holds `size` elements, all it had room for: the elements still to come, bounded by
+    // the input left and by the budget as the bytes read have raised it, when that is more than doubling the room;
+    // otherwise twice the room, as a list grows with its elements. Never beyond `count`; returns the room in
+    // elements, more than `size` while `size` < `count`.
+    std::size_t grow(std::size_t size, std::uint64_t count, std::size_t minSize, std::size_t elementBytes) noexcept;
 
   private:
     Reader& reader_;
