@@ -66,26 +66,6 @@ TEST(LitWire, FractionsAreReadInLowestTerms) {
   EXPECT_TRUE(readsAs(binaryLit, "03 00 00000003 00 00000006", Lit(Lit_3{Rational(1, 2)})));
 }
 
-// A fraction read with a zero denominator is held as read: the read succeeds, and every use of the value fails (the
-// fraction codec's own test lists the uses), writing it back among them.
-TEST(LitWire, AZeroDenominatorIsNoDecodingFailure) {
-  for (const char* bytes : {"03 00 00000001 00 00000000", "06 00 00000001 00 00000000", "07 00 00000000 00 00000000"}) {
-    const auto result = platform::stream::runGetOrFail(binaryLit, whole(bytesOf(bytes)));
-    ASSERT_TRUE(decoded(result)) << bytes;
-    EXPECT_EQ(doneOf(result).offset, 11) << bytes;
-    const Lit& lit = doneOf(result).value;
-    const Rational fraction = std::visit(
-        [](const auto& c) {
-          if constexpr (std::is_same_v<std::remove_cvref_t<decltype(c.f0)>, Rational>) return c.f0;
-          return Rational(1, 1);
-        },
-        lit.value);
-    EXPECT_TRUE(fraction.hasZeroDenominator()) << bytes;
-    EXPECT_THROW((void)fraction.toDouble(), std::domain_error) << bytes;
-    EXPECT_THROW((void)platform::bytes::toLazyByteString(binaryLit.put(lit)), std::domain_error) << bytes;
-  }
-}
-
 TEST(LitWire, TagsAtTheConstructorCountFailAtTheTag) {
   EXPECT_TRUE(failsAt(binaryLit, "0B", 0, invalidTag));
   EXPECT_TRUE(failsAt(binaryLit, "FF", 0, invalidTag));

@@ -1,8 +1,14 @@
+// The literals' field forms on their own: integers in both forms, fractions (a zero denominator
+// included, alone and inside a literal), characters and byte lists, through the engine's field codecs.
+#include "astcodec/astcodec.h"
+#include "astcodec/core/engine.h"
 #include "astcodec/core/irregular.h"
 
 #include <functional>
 #include <stdexcept>
+#include <type_traits>
 #include <utility>
+#include <variant>
 
 #include <gtest/gtest.h>
 
@@ -12,10 +18,12 @@
 namespace {
 
 using namespace platform::testing;
+using astcodec::binaryLit;
 using platform::bignum::Integer;
 using platform::bignum::Rational;
 using platform::bytes::BufferRequest;
 using platform::bytes::runScheduled;
+using platform::syntax::Lit;
 
 struct IntegerField {
   static void write(BufferWriter& w, const Integer& v) { astcodec::core::writeInteger(w, v); }
@@ -196,6 +204,26 @@ TEST(FractionCodec, ZeroDenominatorDecodesAndEveryUseRaises) {
   }
 }
 
+// A fraction read with a zero denominator is held as read: the read succeeds, and every use of the value fails (the
+// fraction codec's own test lists the uses), writing it back among them.
+TEST(LitWire, AZeroDenominatorIsNoDecodingFailure) {
+  for (const char* bytes : {"03 00 00000001 00 00000000", "06 00 00000001 00 00000000", "07 00 00000000 00 00000000"}) {
+    const auto result = platform::stream::runGetOrFail(binaryLit, whole(bytesOf(bytes)));
+    ASSERT_TRUE(decoded(result)) << bytes;
+    EXPECT_EQ(doneOf(result).offset, 11) << bytes;
+    const Lit& lit = doneOf(result).value;
+    const Rational fraction = std::visit(
+        [](const auto& c) {
+          if constexpr (std::is_same_v<std::remove_cvref_t<decltype(c.f0)>, Rational>) return c.f0;
+          return Rational(1, 1);
+        },
+        lit.value);
+    EXPECT_TRUE(fraction.hasZeroDenominator()) << bytes;
+    EXPECT_THROW((void)fraction.toDouble(), std::domain_error) << bytes;
+    EXPECT_THROW((void)platform::bytes::toLazyByteString(binaryLit.put(lit)), std::domain_error) << bytes;
+  }
+}
+
 TEST(FractionCodec, HeldZeroDenominatorIsWrittenAsHeld) {
   // A ratio built from its parts is written as it holds them, whatever they are.
   EXPECT_EQ(hex(written([](BufferWriter& w) { astcodec::core::writeFraction(w, Rational(1, 0)); })),
@@ -205,6 +233,51 @@ TEST(FractionCodec, HeldZeroDenominatorIsWrittenAsHeld) {
 TEST(FractionCodec, FailureInTheNumeratorStopsBeforeTheDenominator) {
   auto result = platform::stream::runGetOrFail(fractionRecord, whole(bytesOf("00 00 00")));
   EXPECT_TRUE(failedAt(result, 1, "not enough bytes"));
+}
+
+void writeChar(BufferWriter& w, char32_t c) { astcodec::core::FieldCodec<char32_t>::write(w, c); }
+void writeByteList(BufferWriter& w, const std::vector<std::uint8_t>& bytes) {
+  astcodec::core::FieldCodec<std::vector<std::uint8_t>>::write(w, bytes);
+}
+
+TEST(CharCodec, Utf8ByTheThreeThresholds) {
+  const std::pair<char32_t, const char*> cases[] = {
+      {U'A', "41"},
+      {0x00, "00"},
+      {0x7F, "7F"},
+      {0x80, "C2 80"},
+      {0x7FF, "DF BF"},
+      {0x800, "E0 A0 80"},
+      {0xFFFF, "EF BF BF"},
+      {0x10000, "F0 90 80 80"},
+      {0x10FFFF, "F4 8F BF BF"},
+      {0xD800, "ED A0 80"},
+      {0xDFFF, "ED BF BF"},
+      {0x20AC, "E2 82 AC"},
+  };
+  for (const auto& [c, bytes] : cases) {
+    const auto out = written([ch = c](BufferWriter& w) { writeChar(w, ch); });
+    EXPECT_EQ(hex(out), hex(bytesOf(bytes))) << static_cast<std::uint32_t>(c);
+    // The framework's reader takes every form back, surrogates included.
+    platform::stream::Reader reader(whole(out));
+    EXPECT_EQ(platform::stream::Codec<char32_t>::read(reader), c);
+  }
+}
+
+TEST(CharCodec, AboveTheLastCodePointHasNoEncoding) {
+  EXPECT_THROW(written([](BufferWriter& w) { writeChar(w, 0x110000); }), std::invalid_argument);
+}
+
+TEST(ByteListCodec, CountThenBytesWithOneByteRequests) {
+  const std::vector<std::uint8_t> bytes{0x01, 0xFF};
+  EXPECT_EQ(hex(written([&](BufferWriter& w) { writeByteList(w, bytes); })),
+            hex(bytesOf("00 00 00 00 00 00 00 02 01 FF")));
+  EXPECT_EQ(hex(written([](BufferWriter& w) { writeByteList(w, {}); })), hex(bytesOf("00 00 00 00 00 00 00 00")));
+  auto run = runScheduled({7, 64}, [&](BufferWriter& w) { writeByteList(w, bytes); });
+  EXPECT_EQ(run.requests, (std::vector<BufferRequest>{{8, 0}}));
+  run = runScheduled({8, 1}, [&](BufferWriter& w) { writeByteList(w, bytes); });
+  EXPECT_EQ(run.requests, (std::vector<BufferRequest>{{1, 8}, {1, 9}}));
+  EXPECT_EQ(hex(run.bytes), hex(bytesOf("00 00 00 00 00 00 00 02 01 FF")));
 }
 
 } // namespace
