@@ -107,27 +107,25 @@ template <class F> struct FieldCodec<std::optional<F>> {
   }
 };
 
-template <class A, class B> struct FieldCodec<std::pair<A, B>> {
-  static constexpr std::size_t minSize = FieldCodec<A>::minSize + FieldCodec<B>::minSize;
-  static void write(BufferWriter& w, const std::pair<A, B>& f) {
-    FieldCodec<A>::write(w, f.first);
-    FieldCodec<B>::write(w, f.second);
-  }
-  static void readInto(Reader& r, std::pair<A, B>& f) {
-    FieldCodec<A>::readInto(r, f.first);
-    FieldCodec<B>::readInto(r, f.second);
-  }
-};
+// Writes and reads each component of a pair, a tuple or a value's fields, in order, through its
+// own field codec.
+template <class Components> void putEach(BufferWriter& w, const Components& c) {
+  std::apply([&w](const auto&... f) { (FieldCodec<std::remove_cvref_t<decltype(f)>>::write(w, f), ...); }, c);
+}
+template <class Components> void readEach(Reader& r, Components&& c) {
+  std::apply([&r](auto&... f) { (FieldCodec<std::remove_cvref_t<decltype(f)>>::readInto(r, f), ...); }, c);
+}
 
-template <class... Fs> struct FieldCodec<std::tuple<Fs...>> {
-  static constexpr std::size_t minSize = (FieldCodec<Fs>::minSize + ... + 0);
-  static void write(BufferWriter& w, const std::tuple<Fs...>& f) {
-    std::apply([&w](const auto&... c) { (FieldCodec<std::remove_cvref_t<decltype(c)>>::write(w, c), ...); }, f);
+template <class P> struct ComponentsCodec {
+  static constexpr std::size_t minSize = []<std::size_t... I>(std::index_sequence<I...>) {
+    return (FieldCodec<std::tuple_element_t<I, P>>::minSize + ... + 0);
   }
-  static void readInto(Reader& r, std::tuple<Fs...>& f) {
-    std::apply([&r](auto&... c) { (FieldCodec<std::remove_cvref_t<decltype(c)>>::readInto(r, c), ...); }, f);
-  }
+  (std::make_index_sequence<std::tuple_size_v<P>>{});
+  static void write(BufferWriter& w, const P& f) { putEach(w, f); }
+  static void readInto(Reader& r, P& f) { readEach(r, f); }
 };
+template <class A, class B> struct FieldCodec<std::pair<A, B>> : ComponentsCodec<std::pair<A, B>> {};
+template <class... Fs> struct FieldCodec<std::tuple<Fs...>> : ComponentsCodec<std::tuple<Fs...>> {};
 
 // Lists of anything but leaves: the engine's one list form (putList, readList below).
 // clang-format off
@@ -178,13 +176,8 @@ template <class T> struct FieldCodec<platform::syntax::NonEmpty<T>> {
   static void readInto(Reader& r, platform::syntax::NonEmpty<T>& f) { f = read(r); }
 };
 
-template <class S> void putFields(BufferWriter& w, const S& s) {
-  std::apply([&w](const auto&... f) { (FieldCodec<std::remove_cvref_t<decltype(f)>>::write(w, f), ...); }, s.fields());
-}
-
-template <class S> void readFields(Reader& r, S& s) {
-  std::apply([&r](auto&... f) { (FieldCodec<std::remove_cvref_t<decltype(f)>>::readInto(r, f), ...); }, s.fields());
-}
+template <class S> void putFields(BufferWriter& w, const S& s) { putEach(w, s.fields()); }
+template <class S> void readFields(Reader& r, S& s) { readEach(r, s.fields()); }
 
 namespace detail {
 

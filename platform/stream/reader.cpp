@@ -106,7 +106,7 @@ std::uint64_t Reader::remainingBound() const noexcept {
 
 std::size_t Reader::reservationBeyondTheChunk(std::uint64_t count, std::size_t minSize,
                                               std::size_t bytesEach) const noexcept {
-  const std::uint64_t inputLeft = std::max<std::uint64_t>(available(), remainingBound());
+  const std::uint64_t inputLeft = remainingBound();
   return static_cast<std::size_t>(std::min<std::uint64_t>(
       platform::base::reservationFor(count, inputLeft, minSize, bytesEach), budgetLeft() / bytesEach));
 }
@@ -118,7 +118,7 @@ std::size_t Reader::Reservation::grow(std::size_t size, std::uint64_t count, std
   bytes_ = 0;
   const std::size_t bytesEach = std::max<std::size_t>(elementBytes, 1);
   const std::uint64_t left = count - size;
-  const std::uint64_t inputLeft = std::max<std::uint64_t>(reader_.available(), reader_.remainingBound());
+  const std::uint64_t inputLeft = reader_.remainingBound();
   const std::uint64_t ahead =
       std::min({left, inputLeft / std::max<std::size_t>(minSize, 1), reader_.budgetLeft() / bytesEach});
   const std::uint64_t doubling = std::min<std::uint64_t>(left, std::max<std::size_t>(size, 1));
