@@ -135,7 +135,14 @@ struct FieldCodec<std::vector<F>> {
   // clang-format on
   static constexpr std::size_t minSize = 8;
   static void write(BufferWriter& w, const std::vector<F>& f) { putList(w, std::span<const F>(f)); }
-  static void readInto(Reader& r, std::vector<F>& f) { readList(r, f); }
+  static void readInto(Reader& r, std::vector<F>& f) {
+    // An empty list read into an empty one, the commonest case, without a call.
+    if (f.empty() && r.available() >= 8 && Reader::loadBigEndian<std::uint64_t>(r.current()) == 0) {
+      r.skip(8);
+      return;
+    }
+    readList(r, f);
+  }
 };
 
 // Names' strings: the framework's string form, read straight into the name.

@@ -15,6 +15,10 @@ SharedString::Block* SharedString::allocate(std::string_view text) {
   return b;
 }
 
+void SharedString::drop(Block* b) noexcept {
+  if (b->references.fetch_sub(1, std::memory_order_acq_rel) == 1) destroy(b);
+}
+
 void SharedString::destroy(Block* b) noexcept {
   b->~Block();
   ::operator delete(b);

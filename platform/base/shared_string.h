@@ -76,9 +76,11 @@ private:
   void retain() const noexcept {
     if (!isInline()) block()->references.fetch_add(1, std::memory_order_relaxed);
   }
-  void release() noexcept {
-    if (!isInline() && block()->references.fetch_sub(1, std::memory_order_acq_rel) == 1) destroy(block());
+  // Inlined everywhere, so that dropping an inline string costs one test; a block is dropped out of line.
+  [[gnu::always_inline]] void release() noexcept {
+    if (!isInline()) drop(block());
   }
+  static void drop(Block* b) noexcept;
   static std::uintptr_t make(std::string_view text) {
     if (text.size() <= inlineCapacity) return inlineWord(text.data(), text.size());
     return reinterpret_cast<std::uintptr_t>(allocate(text));

@@ -66,8 +66,9 @@ inline void writeCount(BufferWriter& w, std::size_t count) {
   storeInt64(static_cast<std::int64_t>(count), w.position());
   w.advance(8);
 }
-// Reads a count; a negative one fails at the count's own offset, consuming nothing.
-inline std::uint64_t readCount(Reader& r) {
+// Reads a count; a negative one fails at the count's own offset, consuming nothing. Inlined: it
+// starts every list and string.
+[[gnu::always_inline]] inline std::uint64_t readCount(Reader& r) {
   if (!r.prefetch(8)) [[unlikely]]
     r.fail(messages::endOfInput);
   const auto count = Reader::loadBigEndian<std::int64_t>(r.current());
@@ -106,6 +107,7 @@ template <class V> void roomForOneMore(V& out, std::uint64_t count) { roomForMor
 template <std::size_t minSize, class T, class AppendOne>
 void readElementsInto(Reader& r, std::uint64_t count, std::vector<T>& out, AppendOne&& appendOne) {
   out.clear();
+  if (count == 0) return; // the commonest list, with nothing to reserve
   Reader::Reservation reservation(r, count, minSize, sizeof(T));
   std::uint64_t reserved = reservation.elements();
   if (reserved > out.capacity()) reserveExactly(out, reserved);

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/stream/codec.h"
 #include "platform/stream/utf8.h"
@@ -36,26 +37,36 @@ template <> struct Codec<std::string> {
   // The same checks and failures as read either way.
   template <class Make> static auto readWith(Reader& r, Make&& make) {
     const std::uint64_t count = readCount(r);
-    std::string_view text;
-    if (inCurrentChunk(r, count, text)) [[likely]] {
-      auto out = make(text);
-      r.skip(text.size());
-      return out;
+    // The usual string: ASCII, in the current chunk.
+    if (count <= r.available()) [[likely]] {
+      const std::string_view text(reinterpret_cast<const char*>(r.current()), static_cast<std::size_t>(count));
+      if (utf8::isAscii(text)) [[likely]] {
+        auto out = make(text);
+        r.skip(text.size());
+        return out;
+      }
     }
-    return make(std::string_view(readAfterCount(r, count)));
+    return readOther(r, count, make);
   }
   static std::string read(Reader& r) {
     return readWith(r, [](std::string_view text) { return std::string(text); });
   }
 
 private:
+  // A string that is not all ASCII or does not lie in the current chunk, out of line.
+  template <class Make>
+  [[gnu::noinline]] static std::invoke_result_t<Make&, std::string_view> readOther(Reader& r, std::uint64_t count,
+                                                                                   Make& make) {
+    std::string_view text;
+    if (count <= r.available() && mixedInCurrentChunk(r, count, text)) {
+      auto out = make(text);
+      r.skip(text.size());
+      return out;
+    }
+    return make(std::string_view(readAfterCount(r, count)));
+  }
   // Whether the `count` characters at the reader's position lie in the current chunk, all
   // well-formed; then `text` holds their bytes. Consumes nothing.
-  static bool inCurrentChunk(Reader& r, std::uint64_t count, std::string_view& text) {
-    if (count > r.available()) return false;
-    text = std::string_view(reinterpret_cast<const char*>(r.current()), static_cast<std::size_t>(count));
-    return utf8::isAscii(text) || mixedInCurrentChunk(r, count, text);
-  }
   static bool mixedInCurrentChunk(Reader& r, std::uint64_t count, std::string_view& text);
   // The characters of a string whose count has been read, across chunks or failing at the
   // offset of a malformed character.
