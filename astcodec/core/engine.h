@@ -145,15 +145,15 @@ struct FieldCodec<std::vector<F>> {
   }
 };
 
-// Names' strings: the framework's string form, read straight into the name.
+// Names' strings: the framework's string form, read straight into the name, in the reader's batch.
 template <> struct FieldCodec<platform::base::SharedString> {
   static constexpr std::size_t minSize = platform::stream::minEncodedSize<platform::stream::Codec<std::string>>();
   static void write(BufferWriter& w, const platform::base::SharedString& f) {
     platform::stream::Codec<std::string>::writeText(w, f.view());
   }
   static void readInto(Reader& r, platform::base::SharedString& f) {
-    f = platform::stream::Codec<std::string>::readWith(
-        r, [](std::string_view text) { return platform::base::SharedString(text); });
+    f = platform::stream::Codec<std::string>::readWith(r,
+                                                       [&r](std::string_view text) { return r.strings().make(text); });
   }
 };
 

@@ -14,6 +14,7 @@
 
 namespace {
 long allocations = 0;
+long releases = 0;
 } // namespace
 
 // GCC sees malloc'd memory released by the replaced operator delete and would warn.
@@ -26,8 +27,11 @@ void* operator new(std::size_t size) {
   if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
   throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+  releases += p != nullptr ? 1 : 0;
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
 
 namespace {
 
@@ -69,6 +73,33 @@ TEST(DecodeAllocations, ANonEmptyListTakesItsVectorAlone) {
   for (const char* hex :
        {"1f 0000000000000001 0000000000000001 61", "1f 0000000000000002 0000000000000001 61 0000000000000001 62"})
     EXPECT_EQ(allocationsReading(astcodec::binaryExp, hex) - oneString, 1) << hex;
+}
+
+// The long names of one decode share runs of memory: 100 names of 12 bytes, 32 bytes each in a run,
+// take runs of 512, 1024 and 2048 bytes (15, 31 and 63 names) beside the list's vector; a name
+// longer than 256 bytes takes a block of its own. Everything is freed with the value, or when the
+// decode fails halfway.
+TEST(DecodeAllocations, TheLongNamesOfADecodeShareRuns) {
+  const auto names = platform::stream::binaryOf<std::vector<platform::syntax::OccName>>();
+  std::string hex = "0000000000000064";
+  for (int i = 0; i < 100; ++i) { // "abcdefghi100" to "abcdefghi199"
+    hex += " 000000000000000c 616263646566676869";
+    for (const char digit : std::to_string(100 + i)) hex += std::string("3") + digit;
+  }
+  EXPECT_EQ(allocationsReading(names, hex), 4);
+  EXPECT_EQ(allocationsReading(names, "0000000000000001 000000000000012c" + std::string(600, '6')), 2);
+
+  const long allocatedBefore = allocations;
+  const long releasedBefore = releases;
+  {
+    const auto decoded = platform::stream::runGet(names, platform::testing::whole(bytesOf(hex)));
+    ASSERT_EQ(decoded.size(), 100u);
+    EXPECT_EQ(decoded[99].f0.view(), "abcdefghi199");
+    const auto failed =
+        platform::stream::runGetOrFail(names, platform::testing::whole(bytesOf(hex.substr(0, hex.size() - 40))));
+    EXPECT_EQ(failed.index(), 0u) << "a cut input fails";
+  }
+  EXPECT_EQ(allocations - allocatedBefore, releases - releasedBefore);
 }
 
 // A list longer than one list may reserve up front grows as the bytes read raise the decode's budget, not by doubling

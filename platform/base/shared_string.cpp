@@ -1,5 +1,7 @@
 #include "platform/base/shared_string.h"
 
+#include <cstddef>
+#include <cstring>
 #include <limits>
 #include <new>
 #include <ostream>
@@ -15,8 +17,67 @@ SharedString::Block* SharedString::allocate(std::string_view text) {
   return b;
 }
 
+// A batch's run: its count of holders, then its strings.
+struct SharedString::Run {
+  std::atomic<std::uint64_t> holders;
+};
+
 void SharedString::drop(Block* b) noexcept {
-  if (b->references.fetch_sub(1, std::memory_order_acq_rel) == 1) destroy(b);
+  const std::uint32_t before = b->references.fetch_sub(1, std::memory_order_acq_rel);
+  if ((before & ~inRun) != 1) return;
+  if ((before & inRun) == 0) {
+    destroy(b);
+    return;
+  }
+  Run* run = nullptr;
+  std::memcpy(&run, reinterpret_cast<const char*>(b) - sizeof run, sizeof run);
+  if (run->holders.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+    run->~Run();
+    ::operator delete(run);
+  }
+}
+
+SharedString SharedString::Batch::makeLonger(std::string_view text) {
+  if (text.size() > maxInRun) return SharedString(text);
+  // The run's address, the block's header and the bytes, in whole words.
+  const std::size_t n = text.size();
+  const std::size_t bytes = (2 * sizeof(std::uint64_t) + n + 7) & ~std::size_t{7};
+  if (bytes > static_cast<std::size_t>(end_ - next_)) [[unlikely]]
+    startRun();
+  char* at = next_;
+  next_ += bytes;
+  ++made_;
+  std::memcpy(at, &run_, sizeof run_);
+  Block* b = ::new (at + sizeof(std::uint64_t)) Block{{1 | inRun}, static_cast<std::uint32_t>(n)};
+  char* chars = at + 2 * sizeof(std::uint64_t);
+  if (n <= 16) { // most names: two overlapping words rather than a call
+    std::memcpy(chars, text.data(), 8);
+    std::memcpy(chars + n - 8, text.data() + n - 8, 8);
+  } else {
+    std::memcpy(chars, text.data(), n);
+  }
+  return SharedString(reinterpret_cast<std::uintptr_t>(b), Adopt{});
+}
+
+void SharedString::Batch::leaveRun() noexcept {
+  if (run_ == nullptr) return;
+  if (run_->holders.fetch_sub(bias - made_, std::memory_order_acq_rel) == bias - made_) {
+    run_->~Run();
+    ::operator delete(run_);
+  }
+  run_ = nullptr;
+  next_ = end_ = nullptr;
+}
+
+void SharedString::Batch::startRun() {
+  static_assert(sizeof(Run) == sizeof(std::uint64_t) && alignof(Run) <= alignof(std::max_align_t));
+  void* memory = ::operator new(nextRunBytes_);
+  leaveRun();
+  run_ = ::new (memory) Run{{bias}};
+  made_ = 0;
+  next_ = static_cast<char*>(memory) + sizeof(Run);
+  end_ = static_cast<char*>(memory) + nextRunBytes_;
+  nextRunBytes_ = nextRunBytes_ < maxRunBytes ? 2 * nextRunBytes_ : maxRunBytes;
 }
 
 void SharedString::destroy(Block* b) noexcept {

@@ -40,6 +40,8 @@ public:
 
   void swap(SharedString& other) noexcept { std::swap(word_, other.word_); }
 
+  class Batch;
+
   std::string_view view() const noexcept {
     if (isInline()) return {reinterpret_cast<const char*>(&word_) + 1, static_cast<std::size_t>((word_ & 0xFF) >> 1)};
     const Block* b = block();
@@ -65,11 +67,18 @@ private:
   // Low bit 0: the address of a Block.
   static constexpr std::uintptr_t emptyWord = 1;
 
+  // The references' top bit marks a block that lives in a batch's run (Batch below), whose address
+  // the eight bytes before the block hold.
   struct Block {
     std::atomic<std::uint32_t> references;
     std::uint32_t size;
     const char* chars() const noexcept { return reinterpret_cast<const char*>(this + 1); }
   };
+  static constexpr std::uint32_t inRun = std::uint32_t{1} << 31;
+  struct Run;
+
+  struct Adopt {};
+  SharedString(std::uintptr_t word, Adopt) noexcept : word_(word) {}
 
   bool isInline() const noexcept { return (word_ & 1) != 0; }
   Block* block() const noexcept { return reinterpret_cast<Block*>(word_); }
@@ -107,6 +116,45 @@ private:
   static void destroy(Block* b) noexcept;
 
   std::uintptr_t word_ = emptyWord;
+};
+
+// Builds the strings of one batch, such as the names of one decode, into shared runs of memory: a
+// string longer than the inline capacity, up to maxInRun bytes, takes room in the current run
+// rather than a block of its own, so that one allocation serves many strings. The strings are
+// ordinary values: each counts its own copies, and a run is freed once the batch and every string
+// in it have let go of it. A string kept after the others are gone keeps its run alive, at most
+// maxRunBytes. A batch is used by one thread at a time.
+class SharedString::Batch {
+public:
+  static constexpr std::size_t maxInRun = 256;
+  static constexpr std::size_t firstRunBytes = 512;
+  static constexpr std::size_t maxRunBytes = 8192;
+
+  Batch() noexcept = default;
+  Batch(const Batch&) = delete;
+  Batch& operator=(const Batch&) = delete;
+  ~Batch() { leaveRun(); }
+
+  // A string of the bytes of `text`.
+  [[gnu::always_inline]] SharedString make(std::string_view text) {
+    if (text.size() <= inlineCapacity) return SharedString(inlineWord(text.data(), text.size()), Adopt{});
+    return makeLonger(text);
+  }
+
+private:
+  SharedString makeLonger(std::string_view text);
+  // Stops making strings in the current run, freeing it when none of its strings is left.
+  void leaveRun() noexcept;
+  void startRun();
+  // What a run's count of holders starts at while the batch fills it: it then falls by one for each
+  // string dropped, and the batch takes the bias back, less the strings it made, when it leaves.
+  static constexpr std::uint64_t bias = std::uint64_t{1} << 62;
+
+  Run* run_ = nullptr;
+  char* next_ = nullptr;
+  char* end_ = nullptr;
+  std::uint64_t made_ = 0;
+  std::size_t nextRunBytes_ = firstRunBytes;
 };
 
 std::ostream& operator<<(std::ostream& os, const SharedString& s);

@@ -17,6 +17,7 @@
 
 #include "platform/base/byte_order.h"
 #include "platform/base/reservation.h"
+#include "platform/base/shared_string.h"
 #include "platform/bytes/byte_string.h"
 #include "platform/bytes/lazy_byte_string.h"
 #include "platform/stream/chunk_source.h"
@@ -83,6 +84,10 @@ public:
   // The next n bytes as a strict byte string: a slice of the current chunk when it holds them,
   // otherwise one fresh block. Fails past the end like take.
   platform::bytes::ByteString readByteString(std::size_t n);
+
+  // Where the strings this reader decodes are built: its names share runs of memory (see
+  // SharedString::Batch).
+  platform::base::SharedString::Batch& strings() noexcept { return strings_; }
 
   // True when no byte remains; pulls a chunk if the current one is used up.
   bool atEnd();
@@ -162,6 +167,7 @@ private:
   std::vector<platform::bytes::ByteString> pending_;
   int depth_ = 0;
   std::uint64_t reservedAhead_ = 0; // by the lists being read
+  platform::base::SharedString::Batch strings_;
 };
 
 inline std::uint64_t Reader::budgetLeft() const noexcept {

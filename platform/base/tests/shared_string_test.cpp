@@ -4,6 +4,7 @@
 
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace platform::base {
 namespace {
@@ -59,6 +60,48 @@ TEST(SharedStringTest, MovedFromIsEmptyAndAssignmentReleases) {
   b = SharedString("short");
   EXPECT_EQ(a.view(), "a shared block of text");
   EXPECT_EQ(b.view(), "short");
+}
+
+// A batch: short strings inline, strings up to maxInRun bytes in shared runs, longer ones in blocks
+// of their own; every one the same value as a string built alone, whether the batch or the
+// strings go first.
+TEST(SharedStringTest, ABatchBuildsTheSameValuesInSharedRuns) {
+  using Batch = SharedString::Batch;
+  const std::string lengths[] = {std::string("Main"), std::string(8, 'a'), std::string(Batch::maxInRun, 'b'),
+                                 std::string(Batch::maxInRun + 1, 'c'), std::string(5000, 'd')};
+  std::vector<SharedString> kept;
+  std::vector<SharedString> copies;
+  {
+    Batch batch;
+    for (int round = 0; round < 40; ++round) { // enough strings to fill several runs
+      for (const std::string& text : lengths) {
+        const SharedString s = batch.make(text);
+        EXPECT_EQ(s.view(), text);
+        EXPECT_EQ(s, SharedString(text));
+        if (round % 2 == 0) copies.push_back(s); // dropped below, while the batch still fills runs
+        kept.push_back(s);
+      }
+    }
+    EXPECT_EQ(kept[1].data(), copies[1].data()); // copies share the string's room
+    copies.clear();
+  }
+  for (std::size_t i = 0; i < kept.size(); ++i) EXPECT_EQ(kept[i].view(), lengths[i % std::size(lengths)]);
+  // Strings dropped in an order of their own, the last one keeping its run alive.
+  for (std::size_t i = 0; i + 1 < kept.size(); i += 2) kept[i] = SharedString();
+  for (std::size_t i = 1; i < kept.size(); i += 2) EXPECT_EQ(kept[i].view(), lengths[i % std::size(lengths)]);
+  kept.erase(kept.begin(), kept.end() - 1);
+  EXPECT_EQ(kept.back().view(), lengths[(40 * std::size(lengths) - 1) % std::size(lengths)]);
+}
+
+// A batch that makes nothing, or only short strings, allocates nothing; one whose strings are all
+// gone frees its runs when it goes (leaks fail the sanitizer builds).
+TEST(SharedStringTest, ABatchOfShortStringsHoldsNoRun) {
+  SharedString::Batch unused;
+  SharedString::Batch shortOnes;
+  EXPECT_EQ(shortOnes.make("abc").view(), "abc");
+  SharedString::Batch emptied;
+  { const SharedString gone = emptied.make("a string in a run"); }
+  EXPECT_EQ(emptied.make("another string in the run").view(), "another string in the run");
 }
 
 } // namespace
