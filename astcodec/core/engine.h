@@ -152,6 +152,19 @@ template <> struct FieldCodec<platform::base::SharedString> {
     platform::stream::Codec<std::string>::writeText(w, f.view());
   }
   static void readInto(Reader& r, platform::base::SharedString& f) {
+    // A short ASCII name, the commonest, with a word of input after its count: its bytes in one load.
+    if (r.available() >= 16) [[likely]] {
+      const auto count = Reader::loadBigEndian<std::uint64_t>(r.current());
+      if (count <= platform::base::SharedString::inlineCapacity) {
+        std::uint64_t bytes = platform::base::loadLittleEndian<std::uint64_t>(r.current() + 8);
+        bytes &= (std::uint64_t{1} << (8 * count)) - 1;
+        if ((bytes & 0x8080808080808080ULL) == 0) {
+          f = platform::base::SharedString::ofInlineBytes(bytes, static_cast<std::size_t>(count));
+          r.skip(8 + static_cast<std::size_t>(count));
+          return;
+        }
+      }
+    }
     f = platform::stream::Codec<std::string>::readWith(r,
                                                        [&r](std::string_view text) { return r.strings().make(text); });
   }

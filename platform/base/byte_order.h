@@ -1,6 +1,6 @@
 #pragma once
 // Byte-order helpers shared by the writers and readers: a byte swap of 1- to 8-byte unsigned
-// integers, and big-endian loads and stores at any alignment.
+// integers, big-endian loads and stores and little-endian loads, at any alignment.
 
 #include <bit>
 #include <cstdint>
@@ -27,6 +27,15 @@ template <class U> U loadBigEndian(const std::uint8_t* p) noexcept {
   std::make_unsigned_t<U> bits;
   std::memcpy(&bits, p, sizeof bits);
   if constexpr (std::endian::native == std::endian::little) bits = byteSwap(bits);
+  return static_cast<U>(bits);
+}
+
+// The integer of sizeof(U) bytes at p, least significant first.
+template <class U> U loadLittleEndian(const std::uint8_t* p) noexcept {
+  static_assert(std::is_integral_v<U>);
+  std::make_unsigned_t<U> bits;
+  std::memcpy(&bits, p, sizeof bits);
+  if constexpr (std::endian::native == std::endian::big) bits = byteSwap(bits);
   return static_cast<U>(bits);
 }
 

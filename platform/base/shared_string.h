@@ -40,6 +40,12 @@ public:
 
   void swap(SharedString& other) noexcept { std::swap(word_, other.word_); }
 
+  // The string of the n <= inlineCapacity bytes held in the low bytes of `bytes`, the first byte
+  // lowest, the others zero: for readers that load a short string's bytes as one word.
+  static SharedString ofInlineBytes(std::uint64_t bytes, std::size_t n) noexcept {
+    return SharedString(wordOfBytes(bytes, n), Adopt{});
+  }
+
   class Batch;
 
   std::string_view view() const noexcept {
@@ -110,6 +116,10 @@ private:
               (std::uint64_t{static_cast<unsigned char>(p[n / 2])} << (8 * (n / 2))) |
               (std::uint64_t{static_cast<unsigned char>(p[n - 1])} << (8 * (n - 1)));
     }
+    return wordOfBytes(bytes, n);
+  }
+  // The tag byte, then the bytes.
+  static std::uintptr_t wordOfBytes(std::uint64_t bytes, std::size_t n) noexcept {
     return static_cast<std::uintptr_t>((bytes << 8) | (n << 1) | 1);
   }
   static Block* allocate(std::string_view text);

@@ -42,6 +42,14 @@ TEST(SharedStringTest, HoldsEveryShortLengthByteForByte) {
   }
 }
 
+// A short string from its bytes in one word, first byte lowest: the same value as from the text.
+TEST(SharedStringTest, AShortStringFromTheBytesOfAWord) {
+  EXPECT_EQ(SharedString::ofInlineBytes(0, 0), SharedString());
+  EXPECT_EQ(SharedString::ofInlineBytes(0x636261, 3).view(), "abc");
+  EXPECT_EQ(SharedString::ofInlineBytes(0x0067666564636261, 7), SharedString("abcdefg"));
+  EXPECT_EQ(SharedString::ofInlineBytes(0x00FF000100, 4).view(), std::string_view("\0\1\0\xFF", 4));
+}
+
 TEST(SharedStringTest, ComparesAndPrintsByContent) {
   EXPECT_EQ(SharedString("Data.List.NonEmpty"), SharedString(std::string("Data.List.NonEmpty")));
   EXPECT_NE(SharedString("abc"), SharedString("abd"));
