@@ -1,6 +1,6 @@
 #pragma once
 // Byte-order helpers shared by the writers and readers: a byte swap of 1- to 8-byte unsigned
-// integers, big-endian loads and stores and little-endian loads, at any alignment.
+// integers, loads in either byte order and big-endian stores, at any alignment.
 
 #include <bit>
 #include <cstdint>
@@ -21,23 +21,18 @@ template <class U> constexpr U byteSwap(U v) noexcept {
     return __builtin_bswap64(v);
 }
 
-// The integer of sizeof(U) bytes at p, most significant first.
-template <class U> U loadBigEndian(const std::uint8_t* p) noexcept {
+// The integer of sizeof(U) bytes at p, in byte order `order`.
+template <class U, std::endian order> U loadInOrder(const std::uint8_t* p) noexcept {
   static_assert(std::is_integral_v<U>);
   std::make_unsigned_t<U> bits;
   std::memcpy(&bits, p, sizeof bits);
-  if constexpr (std::endian::native == std::endian::little) bits = byteSwap(bits);
+  if constexpr (std::endian::native != order) bits = byteSwap(bits);
   return static_cast<U>(bits);
 }
-
-// The integer of sizeof(U) bytes at p, least significant first.
-template <class U> U loadLittleEndian(const std::uint8_t* p) noexcept {
-  static_assert(std::is_integral_v<U>);
-  std::make_unsigned_t<U> bits;
-  std::memcpy(&bits, p, sizeof bits);
-  if constexpr (std::endian::native == std::endian::big) bits = byteSwap(bits);
-  return static_cast<U>(bits);
-}
+// Most significant first.
+template <class U> U loadBigEndian(const std::uint8_t* p) noexcept { return loadInOrder<U, std::endian::big>(p); }
+// Least significant first.
+template <class U> U loadLittleEndian(const std::uint8_t* p) noexcept { return loadInOrder<U, std::endian::little>(p); }
 
 // Stores v at p, most significant byte first.
 template <class U> void storeBigEndian(U v, std::uint8_t* p) noexcept {

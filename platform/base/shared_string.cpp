@@ -22,10 +22,10 @@ struct SharedString::Run {
   std::atomic<std::uint64_t> holders;
 };
 
-void SharedString::drop(Block* b) noexcept {
-  const std::uint32_t before = b->references.fetch_sub(1, std::memory_order_acq_rel);
-  if ((before & ~inRun) != 1) return;
-  if ((before & inRun) == 0) {
+void SharedString::drop(std::uintptr_t word) noexcept {
+  Block* b = reinterpret_cast<Block*>(word & ~inRun);
+  if (b->references.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+  if ((word & inRun) == 0) {
     destroy(b);
     return;
   }
@@ -48,7 +48,7 @@ SharedString SharedString::Batch::makeLonger(std::string_view text) {
   next_ += bytes;
   ++made_;
   std::memcpy(at, &run_, sizeof run_);
-  Block* b = ::new (at + sizeof(std::uint64_t)) Block{{1 | inRun}, static_cast<std::uint32_t>(n)};
+  Block* b = ::new (at + sizeof(std::uint64_t)) Block{{1}, static_cast<std::uint32_t>(n)};
   char* chars = at + 2 * sizeof(std::uint64_t);
   if (n <= 16) { // most names: two overlapping words rather than a call
     std::memcpy(chars, text.data(), 8);
@@ -56,7 +56,7 @@ SharedString SharedString::Batch::makeLonger(std::string_view text) {
   } else {
     std::memcpy(chars, text.data(), n);
   }
-  return SharedString(reinterpret_cast<std::uintptr_t>(b), Adopt{});
+  return SharedString(reinterpret_cast<std::uintptr_t>(b) | inRun, Adopt{});
 }
 
 void SharedString::Batch::leaveRun() noexcept {

@@ -70,32 +70,31 @@ private:
   static_assert(std::endian::native == std::endian::little, "inline bytes follow the tag byte");
   static_assert(sizeof(std::uintptr_t) == 8, "the tag byte and seven inline bytes make one word");
   // Low bit 1: inline, the tag byte holds the length times two plus one, the bytes follow it.
-  // Low bit 0: the address of a Block.
+  // Low bit 0: the address of a Block, with bit 1 set when the block lives in a batch's run (Batch
+  // below), whose address the eight bytes before the block hold.
   static constexpr std::uintptr_t emptyWord = 1;
 
-  // The references' top bit marks a block that lives in a batch's run (Batch below), whose address
-  // the eight bytes before the block hold.
   struct Block {
     std::atomic<std::uint32_t> references;
     std::uint32_t size;
     const char* chars() const noexcept { return reinterpret_cast<const char*>(this + 1); }
   };
-  static constexpr std::uint32_t inRun = std::uint32_t{1} << 31;
+  static constexpr std::uintptr_t inRun = 2;
   struct Run;
 
   struct Adopt {};
   SharedString(std::uintptr_t word, Adopt) noexcept : word_(word) {}
 
   bool isInline() const noexcept { return (word_ & 1) != 0; }
-  Block* block() const noexcept { return reinterpret_cast<Block*>(word_); }
+  Block* block() const noexcept { return reinterpret_cast<Block*>(word_ & ~inRun); }
   void retain() const noexcept {
     if (!isInline()) block()->references.fetch_add(1, std::memory_order_relaxed);
   }
   // Inlined everywhere, so that dropping an inline string costs one test; a block is dropped out of line.
   [[gnu::always_inline]] void release() noexcept {
-    if (!isInline()) drop(block());
+    if (!isInline()) drop(word_);
   }
-  static void drop(Block* b) noexcept;
+  static void drop(std::uintptr_t word) noexcept;
   static std::uintptr_t make(std::string_view text) {
     if (text.size() <= inlineCapacity) return inlineWord(text.data(), text.size());
     return reinterpret_cast<std::uintptr_t>(allocate(text));
