@@ -38,13 +38,6 @@ namespace astcodec::core {
 
 template <SumShape T, class Place> void readSum(Reader& r, Place place);
 
-// Whether every value of T takes no bytes: a product whose fields all take none, as the unit flag.
-template <class T> struct EncodesNothing : std::false_type {};
-template <class Fields> struct AllEncodeNothing;
-template <class... Fs>
-struct AllEncodeNothing<std::tuple<Fs...>> : std::conjunction<EncodesNothing<std::remove_cvref_t<Fs>>...> {};
-template <ProductShape T> struct EncodesNothing<T> : AllEncodeNothing<decltype(std::declval<const T&>().fields())> {};
-
 // A field the framework's leaf codecs write whole: no syntax-tree value inside it (strings,
 // characters, scalars, byte strings, and lists of those, whose fixed-width elements the framework
 // reads and writes in runs).

@@ -45,8 +45,8 @@ template <const auto& FlagRecord> struct BinderCodec {
   using Flag = typename std::remove_cvref_t<decltype(FlagRecord)>::value_type;
   using T = platform::syntax::TyVarBndr<Flag>;
   static void write(BufferWriter& w, const T& v) { writeNested(w.depth(), &writeLevel, w, v); }
-  // What write refuses, before put copies the binder: the name's and the type's refusals; the
-  // flag's record is called only when the binder is written.
+  // What write refuses, before put copies the binder: the name's and the type's refusals, and the
+  // flag's as its record's check gives them.
   static void checkWritable(const T& v) {
     int depth = 0;
     writeNested(depth, &checkLevel, v, depth);
@@ -77,6 +77,7 @@ private:
     std::visit(
         [&depth](const auto& c) {
           core::checkWritable(c.f0, depth);
+          if (platform::stream::detail::filled(FlagRecord.check)) FlagRecord.check(c.f1);
           if constexpr (requires { c.f2; }) core::checkWritable(*c.f2, depth);
         },
         v.value);

@@ -8,6 +8,9 @@
 // hand-written codec whole.
 
 #include <cstddef>
+#include <tuple>
+#include <type_traits>
+#include <utility>
 
 #include "astcodec/core/irregular.h"
 #include "platform/syntax/syntax.h"
@@ -37,5 +40,12 @@ inline constexpr std::size_t constructorCount = [] {
   else
     return platform::syntax::constructorCount<T>();
 }();
+
+// Whether every value of T takes no bytes: a product whose fields all take none, as the unit flag.
+template <class T> struct EncodesNothing : std::false_type {};
+template <class Fields> struct AllEncodeNothing;
+template <class... Fs>
+struct AllEncodeNothing<std::tuple<Fs...>> : std::conjunction<EncodesNothing<std::remove_cvref_t<Fs>>...> {};
+template <ProductShape T> struct EncodesNothing<T> : AllEncodeNothing<decltype(std::declval<const T&>().fields())> {};
 
 } // namespace astcodec::core

@@ -31,6 +31,7 @@ template <SyntaxType T> void checkWritable(const T& value, int& depth);
 namespace platform::stream {
 
 template <astcodec::core::SyntaxType T> struct Codec<T> {
+  static constexpr bool writesNothing = astcodec::core::EncodesNothing<T>::value;
   static void checkWritable(const T& value) { astcodec::core::checkWritable(value); }
   static void write(BufferWriter& w, const T& value) { astcodec::core::put(w, value); }
   static T read(Reader& r) {
@@ -43,9 +44,7 @@ template <astcodec::core::SyntaxType T> struct Codec<T> {
 
 template <astcodec::core::SyntaxType T> struct Codec<std::vector<T>> {
   static constexpr std::size_t minSize = 8;
-  static void checkWritable(const std::vector<T>& values) {
-    for (const T& v : values) astcodec::core::checkWritable(v);
-  }
+  static void checkWritable(const std::vector<T>& values) { checkListWritable<T, Codec<T>>(values); }
   static void write(BufferWriter& w, const std::vector<T>& values) {
     astcodec::core::putList(w, std::span<const T>(values));
   }

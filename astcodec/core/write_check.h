@@ -5,8 +5,8 @@
 // order, and throws what the writer would throw for the first of them it cannot write:
 //   - a value nested deeper than the reader accepts (sums counted as the writer counts them,
 //     with the type representations inside them): std::invalid_argument;
-//   - an enumeration value outside its constructors, a character above U+10FFFF, an empty
-//     non-empty list: std::invalid_argument;
+//   - an enumeration value outside its constructors, a character above U+10FFFF, a string or
+//     name that is not well-formed UTF-8, an empty non-empty list: std::invalid_argument;
 //   - an undefined fraction (a zero-denominator quotient): std::domain_error.
 
 #include <cstddef>
@@ -21,7 +21,9 @@
 #include "astcodec/core/irregular.h"
 #include "astcodec/core/limits.h"
 #include "astcodec/core/shape.h"
+#include "platform/base/shared_string.h"
 #include "platform/stream/messages.h"
+#include "platform/stream/text_codecs.h"
 
 namespace astcodec::core {
 
@@ -86,10 +88,18 @@ template <class F> struct FieldCheck<platform::syntax::NonEmpty<F>> {
   }
 };
 
-// The framework's character writer refuses the same, but only once the builder runs.
+// Leaves refuse what the framework's writers of them refuse.
 template <> struct FieldCheck<char32_t> {
-  static void check(char32_t f, int&) {
-    if (f > 0x10FFFF) throw std::invalid_argument(std::string(platform::stream::messages::invalidCodePoint));
+  static void check(char32_t f, int&) { platform::stream::Codec<char32_t>::checkWritable(f); }
+};
+
+template <> struct FieldCheck<std::string> {
+  static void check(const std::string& f, int&) { platform::stream::Codec<std::string>::checkText(f); }
+};
+
+template <> struct FieldCheck<platform::base::SharedString> {
+  static void check(const platform::base::SharedString& f, int&) {
+    platform::stream::Codec<std::string>::checkText(f.view());
   }
 };
 

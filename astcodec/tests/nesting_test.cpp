@@ -3,12 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 #include "astcodec/astcodec.h"
 #include "astcodec/tests/nested_values.h"
 #include "platform/testing/test_kit.h"
+#include "platform/testing/wire_vectors.h"
 
 namespace {
 
@@ -127,6 +132,21 @@ TEST(Nesting, PutRefusesAValueOfAnyDepthBeforeCopyingIt) {
   };
   EXPECT_EQ(refusalOf([&] { (void)binaryTyVarBndrSpecificity.put(binder(farTooDeep)); }), refusal);
   EXPECT_EQ(refusalOf([&] { (void)binaryTyVarBndrSpecificity.putList(listOf(binder(farTooDeep))); }), refusal);
+  // The stream framework's records over the syntax-tree records check before they copy too.
+  static constexpr auto expressions = platform::stream::binaryList<binaryExp>();
+  static constexpr auto optionalExpression = platform::stream::binaryMaybe<binaryExp>();
+  static constexpr auto twoExpressions = platform::stream::binaryPair<binaryExp, binaryExp>();
+  static constexpr auto threeValues = platform::stream::binaryTriple<binaryPat, binaryUnit, binaryExp>();
+  static constexpr auto pairsOfExpressions = platform::stream::binaryList<twoExpressions>();
+  EXPECT_EQ(refusalOf([&] { (void)expressions.put(listOf(nested(farTooDeep))); }), refusal);
+  EXPECT_EQ(refusalOf([&] { (void)expressions.putList(listOf(listOf(nested(farTooDeep)))); }), refusal);
+  EXPECT_EQ(refusalOf([&] { (void)optionalExpression.put(std::optional<Exp>(nested(farTooDeep))); }), refusal);
+  EXPECT_EQ(refusalOf([&] { (void)optionalExpression.putList(listOf(std::optional<Exp>(nested(farTooDeep)))); }),
+            refusal);
+  EXPECT_EQ(refusalOf([&] { (void)twoExpressions.put({Exp(), nested(farTooDeep)}); }), refusal);
+  EXPECT_EQ(refusalOf([&] { (void)twoExpressions.putList(listOf(std::pair(nested(farTooDeep), Exp()))); }), refusal);
+  EXPECT_EQ(refusalOf([&] { (void)threeValues.put({Pat(), Unit{}, nested(farTooDeep)}); }), refusal);
+  EXPECT_EQ(refusalOf([&] { (void)pairsOfExpressions.put(listOf(std::pair(Exp(), nested(farTooDeep)))); }), refusal);
   // The binder counts as a level: a kind at the limit is one level too deep inside it.
   EXPECT_EQ(refusalOf([&] { (void)binaryTyVarBndrSpecificity.put(binder(maxNestingDepth)); }), refusal);
   EXPECT_EQ(refusalOf([&] { (void)binaryType.put(deepType(maxNestingDepth)); }), "no refusal");
@@ -181,6 +201,47 @@ TEST(Nesting, AnEmptiedNonEmptyListIsRefused) {
   EXPECT_EQ(refusalOf([&] { (void)written([&](BufferWriter& w) { binaryExp.write(w, emptied); }); }), refusal);
   EXPECT_EQ(hex(platform::bytes::toLazyByteString(binaryExp.put(Exp(Exp_31{taken})))),
             hex(bytesOf("1F 00 00 00 00 00 00 00 01 00 00 00 00 00 00 00 01 61")));
+}
+
+// Text that is not well-formed UTF-8 has no encoding: put and putList refuse it before copying it into their
+// builder, wherever it lies (a string literal, a name, a type representation's name, the framework's own strings and
+// characters, and records built over the syntax-tree records).
+TEST(Nesting, PutRefusesIllFormedTextBeforeCopyingIt) {
+  const std::string illFormed(platform::stream::messages::illFormedString);
+  const Exp literal(Exp_28{"\xff"});
+  const Exp variable(Exp_0{Name{OccName{"a\xc0\x80"}, NameFlavour{}}});
+  const Exp deeper(Exp_26{Exp(Exp_0{Name{OccName{"ok"}, NameFlavour{NameFlavour_1{ModName{"M\xed\xa0"}}}}})});
+  static constexpr auto expressions = platform::stream::binaryList<binaryExp>();
+  static constexpr auto optionalString = platform::stream::binaryMaybe<platform::stream::binaryString>();
+  const std::vector<std::pair<const char*, std::function<void()>>> puts{
+      {"string literal", [&] { (void)binaryExp.put(literal); }},
+      {"name", [&] { (void)binaryExp.put(variable); }},
+      {"module name inside a level", [&] { (void)binaryExp.put(deeper); }},
+      {"list of expressions",
+       [&] {
+         (void)binaryExp.putList({Exp(), variable});
+       }},
+      {"framework list",
+       [&] {
+         (void)expressions.put({Exp(), literal});
+       }},
+      {"type representation",
+       [] {
+         (void)binarySerialized.put(Serialized{platform::stream::TypeRep{"p", "M\xff", "T"}, {}});
+       }},
+      {"framework string", [] { (void)platform::stream::binaryString.put("\x80"); }},
+      {"framework strings",
+       [] {
+         (void)platform::stream::binaryString.putList({"a", "\xf5\x80\x80\x80"});
+       }},
+      {"optional string", [] { (void)optionalString.put(std::optional<std::string>("\xe0\x80\x80")); }},
+  };
+  for (const auto& [what, put] : puts) EXPECT_EQ(refusalOf(put), illFormed) << what;
+  EXPECT_EQ(refusalOf([] { (void)platform::stream::binaryChar.put(U'\x110000'); }),
+            platform::stream::messages::invalidCodePoint);
+  // Well-formed text, three-byte surrogate forms included, is written.
+  EXPECT_EQ(hex(platform::bytes::toLazyByteString(binaryExp.put(Exp(Exp_28{"\xed\xa0\x80"})))),
+            hexOf("1C 00 00 00 00 00 00 00 01 ED A0 80"));
 }
 
 // Printing, for diagnostics, prints sums nested past the limit as an elision marker.

@@ -258,7 +258,7 @@ TEST(ListForm, AFailingElementComesAfterTheCountAndTheElementsBeforeIt) {
   const std::vector<Exp> list{exp(), exp29(), Exp(Exp_28{"\xff"})};
   platform::bytes::ScheduledDriver driver({4096});
   platform::bytes::BufferWriter w(driver, driver.start());
-  EXPECT_THROW(binaryExp.putList(list).run(w), std::invalid_argument);
+  EXPECT_THROW(binaryExp.writeList(w, list), std::invalid_argument);
   const std::string before = hex(driver.finish(w.position()));
   EXPECT_EQ(before.substr(0, hexOf(countHex(3) + E + E29).size()), hexOf(countHex(3) + E + E29));
 }

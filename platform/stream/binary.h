@@ -1,7 +1,9 @@
 #pragma once
 // The codec record: a plain table of operations, slots put, get, putList in that order, then the
-// direct writers behind put and putList. Records are constants over templated functions, so calls
-// through a record known at compile time inline.
+// direct writers behind put and putList, then what the records built over it need to know of its
+// values: the check that refuses a value before it is copied, and whether no value takes a byte.
+// Records are constants over templated functions, so calls through a record known at compile time
+// inline.
 
 #include <memory>
 #include <vector>
@@ -25,21 +27,25 @@ template <class T> struct Binary {
   Builder (*putList)(const std::vector<T>&); // builder of the whole list: count, then elements
   void (*write)(BufferWriter&, const T&);    // direct writer behind put
   void (*writeList)(BufferWriter&, const std::vector<T>&);
+  // Throws what write would throw for the value, before anything is copied or written; empty
+  // when every value has an encoding, or when a record made elsewhere does not say.
+  void (*check)(const T&) = nullptr;
+  bool writesNothing = false; // no value takes any byte
 };
 
 namespace detail {
 template <class T, class C> void writeOne(BufferWriter& w, const T& v) { C::write(w, v); }
 template <class T, class C> T readOne(Reader& r) { return C::read(r); }
 template <class T, class C> void writeVector(BufferWriter& w, const std::vector<T>& v) { ListCodec<T, C>::write(w, v); }
-// A codec may refuse a value before put copies it into the builder (C::checkWritable throws what
-// C::write would throw), so that a value without an encoding is never copied, whatever its depth.
+template <class T, class C> void checkOne(const T& v) { C::checkWritable(v); }
+// put and putList refuse a value the codec refuses (ChecksWritable) before they copy it into the
+// builder, so that a value without an encoding is never copied, whatever its depth.
 template <class T, class C> Builder putOne(const T& v) {
-  if constexpr (requires { C::checkWritable(v); }) C::checkWritable(v);
+  if constexpr (ChecksWritable<C, T>) C::checkWritable(v);
   return Builder([v](BufferWriter& w) { C::write(w, v); });
 }
 template <class T, class C> Builder putVector(const std::vector<T>& v) {
-  if constexpr (requires { C::checkWritable(v.front()); })
-    for (const T& e : v) C::checkWritable(e);
+  checkListWritable<T, C>(v);
   auto shared = std::make_shared<const std::vector<T>>(v);
   return Builder([shared](BufferWriter& w) { ListCodec<T, C>::write(w, *shared); });
 }
@@ -47,8 +53,15 @@ template <class T, class C> Builder putVector(const std::vector<T>& v) {
 
 // The record over codec C (Codec<T> unless given).
 template <class T, class C = Codec<T>> constexpr Binary<T> binaryOf() {
-  return Binary<T>{&detail::putOne<T, C>, &detail::readOne<T, C>, &detail::putVector<T, C>, &detail::writeOne<T, C>,
-                   &detail::writeVector<T, C>};
+  void (*check)(const T&) = nullptr;
+  if constexpr (ChecksWritable<C, T>) check = &detail::checkOne<T, C>;
+  return Binary<T>{&detail::putOne<T, C>,
+                   &detail::readOne<T, C>,
+                   &detail::putVector<T, C>,
+                   &detail::writeOne<T, C>,
+                   &detail::writeVector<T, C>,
+                   check,
+                   platform::stream::writesNothing<C>()};
 }
 
 // The instances behind binaryOf<T, C>(): `extern` as KIND declares them, empty KIND compiles them,
@@ -75,9 +88,26 @@ template <class T> void writeThrough(const Binary<T>& record, BufferWriter& w, c
     record.put(value).run(w);
 }
 
-// A record seen as a codec, so that structural codecs can take records as components.
+namespace detail {
+// Whether the record says that it writes no bytes; a record that is not a constant says nothing.
+template <const auto& Record> constexpr bool recordWritesNothing() {
+  if constexpr (requires { typename std::bool_constant<Record.writesNothing>; })
+    return Record.writesNothing;
+  else
+    return false;
+}
+} // namespace detail
+
+// A record seen as a codec, so that structural codecs can take records as components: it refuses
+// what the record's check refuses and writes nothing when the record writes nothing, so that what
+// is built over it (lists, optional values, pairs, tuples) refuses before copying, and refuses the
+// lists of byteless values the readers refuse.
 template <const auto& Record> struct RecordCodec {
   using T = typename std::remove_cvref_t<decltype(Record)>::value_type;
+  static constexpr bool writesNothing = detail::recordWritesNothing<Record>();
+  static void checkWritable(const T& v) {
+    if (detail::filled(Record.check)) Record.check(v);
+  }
   static void write(BufferWriter& w, const T& v) { writeThrough(Record, w, v); }
   static T read(Reader& r) { return Record.get(r); }
   static void writeVector(BufferWriter& w, const std::vector<T>& v) {

@@ -9,6 +9,12 @@
 //       bounds what list readers reserve up front, and spares lists of values of at least one byte the count of
 //       elements that take none;
 //   static constexpr bool writesNothing;           // no value takes any byte (default false);
+//       a list of more than maxBytelessElements such values is then refused by its writer, as its reader refuses it;
+//   static void checkWritable(const T&);           // throws what write would throw for the value, before
+//       anything is written: put and putList call it before they copy the value into their builder, and the
+//       lists, optional values, pairs and tuples built over the codec check through it;
+//   static void writeVector(BufferWriter&, const std::vector<T>&);
+//       the whole list from a vector, where the codec writes lists its own way (a record seen as a codec);
 //   static constexpr std::size_t fixedWidth, static T decodeFixed(const Byte*) and
 //   static void encodeFixed(const T&, Byte*)       // every value takes exactly fixedWidth bytes
 //       and none is rejected: lists then read and write whole runs of the current buffer.
@@ -32,6 +38,13 @@ template <class T> struct Codec; // primary template undefined
 template <class C, class T>
 concept HasWriteList = requires(BufferWriter& w, std::span<const T> values) {
   C::writeList(w, values);
+};
+
+// Whether codec C refuses some values before anything is written: C::checkWritable(v) throws what
+// C::write would throw for v.
+template <class C, class T>
+concept ChecksWritable = requires(const T& v) {
+  C::checkWritable(v);
 };
 
 template <class C, class T>

@@ -57,6 +57,14 @@ template <class T, class C> struct FixedWidthDecoding {
   }
 };
 
+// Throws what writing the list `values` (count, then elements) through the element codec C would
+// throw, in the order the writer meets it, before anything is copied or written.
+template <class T, class C, class Values> void checkListWritable(const Values& values) {
+  if constexpr (writesNothing<C>()) checkBytelessCount(values.size());
+  if constexpr (ChecksWritable<C, T>)
+    for (const T& v : values) C::checkWritable(v);
+}
+
 // Writes a whole list (count, then elements) through the element codec C.
 template <class T, class C> void writeListOf(BufferWriter& w, std::span<const T> values) {
   if constexpr (writesNothing<C>()) checkBytelessCount(values.size());
@@ -113,6 +121,9 @@ template <class T, class C> std::vector<T> readListOf(Reader& r) {
 // adapter) provides writeVector.
 template <class T, class C> struct ListCodec {
   static constexpr std::size_t minSize = 8;
+  static void checkWritable(const std::vector<T>& values) requires(ChecksWritable<C, T> || writesNothing<C>()) {
+    checkListWritable<T, C>(values);
+  }
   static void write(BufferWriter& w, const std::vector<T>& values) {
     if constexpr (requires { C::writeVector(w, values); })
       C::writeVector(w, values);
@@ -139,6 +150,9 @@ template <class T, class C> struct ListCodec {
 
 template <class T, class C> struct MaybeCodec {
   static constexpr std::size_t minSize = 1;
+  static void checkWritable(const std::optional<T>& v) requires ChecksWritable<C, T> {
+    if (v) C::checkWritable(*v);
+  }
   static void write(BufferWriter& w, const std::optional<T>& v) {
     if (!v) {
       writeTag(w, 0);
@@ -155,8 +169,18 @@ template <class T, class C> struct MaybeCodec {
 
 // Components in order, each through its own codec; Cs are the component codecs.
 template <class Tuple, class... Cs> struct ProductCodec {
+private:
+  static constexpr bool anyComponentChecks = []<std::size_t... I>(std::index_sequence<I...>) {
+    return (ChecksWritable<Cs, std::tuple_element_t<I, Tuple>> || ...);
+  }
+  (std::index_sequence_for<Cs...>{});
+
+public:
   static constexpr std::size_t minSize = (minEncodedSize<Cs>() + ... + 0);
   static constexpr bool writesNothing = (platform::stream::writesNothing<Cs>() && ...);
+  static void checkWritable(const Tuple& v) requires anyComponentChecks {
+    checkEach(v, std::index_sequence_for<Cs...>{});
+  }
   static void write(BufferWriter& w, const Tuple& v) { writeEach(w, v, std::index_sequence_for<Cs...>{}); }
   static Tuple read(Reader& r) {
     // Braced initialisation evaluates the component reads left to right.
@@ -164,6 +188,12 @@ template <class Tuple, class... Cs> struct ProductCodec {
   }
 
 private:
+  template <std::size_t... I> static void checkEach(const Tuple& v, std::index_sequence<I...>) {
+    (checkComponent<Cs>(std::get<I>(v)), ...);
+  }
+  template <class C, class V> static void checkComponent(const V& v) {
+    if constexpr (ChecksWritable<C, V>) C::checkWritable(v);
+  }
   template <std::size_t... I> static void writeEach(BufferWriter& w, const Tuple& v, std::index_sequence<I...>) {
     (Cs::write(w, std::get<I>(v)), ...);
   }

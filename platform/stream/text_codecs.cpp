@@ -23,8 +23,10 @@ void readCharacterInto(Reader& r, std::string& out) {
   r.skip(length);
 }
 
+void refuseCodePoint() { throw std::invalid_argument(std::string(messages::invalidCodePoint)); }
+
 void Codec<char32_t>::write(BufferWriter& w, const char32_t& c) {
-  if (c > 0x10FFFF) throw std::invalid_argument(std::string(messages::invalidCodePoint));
+  checkWritable(c);
   w.ensure(4);
   w.advance(utf8::encode(c, w.position()));
 }

@@ -17,14 +17,27 @@ namespace platform::stream {
 // Reads one character and appends its bytes to `out`; returns nothing to keep strings copy-free.
 void readCharacterInto(Reader& r, std::string& out);
 
+// Throws the writers' std::invalid_argument for a code point above U+10FFFF.
+[[noreturn]] void refuseCodePoint();
+
 template <> struct Codec<char32_t> {
   static constexpr std::size_t minSize = 1;
+  static void checkWritable(char32_t c) {
+    if (c > 0x10FFFF) [[unlikely]]
+      refuseCodePoint();
+  }
   static void write(BufferWriter& w, const char32_t& c);
   static char32_t read(Reader& r);
 };
 
 template <> struct Codec<std::string> {
   static constexpr std::size_t minSize = 8;
+  static void checkWritable(const std::string& s) { checkText(s); }
+  // What writeText refuses: text that is not well-formed.
+  static void checkText(std::string_view s) {
+    if (!utf8::isAscii(s)) [[unlikely]]
+      (void)countCopiedMixed(s);
+  }
   static void write(BufferWriter& w, const std::string& s) { writeText(w, s); }
   // The same form, from any run of UTF-8 bytes.
   static void writeText(BufferWriter& w, std::string_view s) {

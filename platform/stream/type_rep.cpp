@@ -78,9 +78,19 @@ bool operator==(const TypeRep& a, const TypeRep& b) {
   return true;
 }
 
+namespace {
+void checkNames(const TypeRep& rep) {
+  Codec<std::string>::checkWritable(rep.package);
+  Codec<std::string>::checkWritable(rep.module);
+  Codec<std::string>::checkWritable(rep.name);
+}
+} // namespace
+
+// In the writer's order: a node's level, its names, then its arguments in order.
 void Codec<TypeRep>::checkWritable(const TypeRep& rep, int depth) {
   if (rep.arguments.empty()) {
     if (depth >= Reader::maxDepth) refuseTooDeepToWrite();
+    checkNames(rep);
     return;
   }
   // Levels below the values being written around `rep`, `rep` itself at level 1.
@@ -90,7 +100,8 @@ void Codec<TypeRep>::checkWritable(const TypeRep& rep, int depth) {
     const auto [node, level] = pending.back();
     pending.pop_back();
     if (level > room) refuseTooDeepToWrite();
-    for (const TypeRep& a : node->arguments) pending.emplace_back(&a, level + 1);
+    checkNames(*node);
+    for (auto a = node->arguments.rbegin(); a != node->arguments.rend(); ++a) pending.emplace_back(&*a, level + 1);
   }
 }
 

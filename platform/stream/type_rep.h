@@ -44,8 +44,9 @@ std::ostream& operator<<(std::ostream& out, const TypeRep& rep);
 
 template <> struct Codec<TypeRep> {
   static constexpr std::size_t minSize = 32;
-  // Throws std::invalid_argument, before writing anything of `rep`, when its nesting, counted with
-  // the `depth` levels being written around it, goes past Reader::maxDepth.
+  // Throws what write throws, std::invalid_argument, before writing anything of `rep`: when its
+  // nesting, counted with the `depth` levels being written around it, goes past Reader::maxDepth,
+  // or when one of its names is not well-formed UTF-8; the first of those the writer would meet.
   static void checkWritable(const TypeRep& rep, int depth = 0);
   static void write(BufferWriter& w, const TypeRep& rep);
   // Nested arguments are bounded by Reader::maxDepth.
