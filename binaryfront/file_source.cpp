@@ -9,8 +9,17 @@ using platform::bytes::Byte;
 using platform::bytes::ByteString;
 using platform::bytes::defaultChunkSize;
 
-FileSource::FileSource(platform::base::BinaryFile& file)
-    : file_(file), size_(static_cast<std::uint64_t>(std::max<std::int64_t>(file.size(), 0))) {}
+namespace {
+// What a regular file holds, when the system tells it; a pipe, a socket or a /proc file says 0.
+std::optional<std::uint64_t> sizeOf(const platform::base::BinaryFile& file) {
+  if (file.kind() != platform::base::FileKind::Regular) return std::nullopt;
+  const std::int64_t size = file.size();
+  if (size <= 0) return std::nullopt;
+  return static_cast<std::uint64_t>(size);
+}
+} // namespace
+
+FileSource::FileSource(platform::base::BinaryFile& file) : file_(file), size_(sizeOf(file)) {}
 
 ByteString FileSource::next() {
   if (!buffer_) buffer_ = std::make_shared_for_overwrite<Byte[]>(defaultChunkSize);
@@ -24,6 +33,9 @@ ByteString FileSource::next() {
   return ByteString(std::move(buffer_), data, n);
 }
 
-std::optional<std::uint64_t> FileSource::sizeBound() const { return size_ > read_ ? size_ - read_ : 0; }
+std::optional<std::uint64_t> FileSource::sizeBound() const {
+  if (!size_ || read_ > *size_) return std::nullopt;
+  return *size_ - read_;
+}
 
 } // namespace binaryfront

@@ -18,12 +18,13 @@ class FileSource final : public platform::stream::ChunkSource {
 public:
   explicit FileSource(platform::base::BinaryFile& file);
   platform::bytes::ByteString next() override;
-  // The file's size when opened, less what was read: bounds reservations only.
+  // A regular file's size when opened, less what was read: bounds reservations only. None when the
+  // file gave no size (a pipe, a socket, a /proc file) or has grown past it since it was opened.
   std::optional<std::uint64_t> sizeBound() const override;
 
 private:
   platform::base::BinaryFile& file_;
-  std::uint64_t size_;
+  std::optional<std::uint64_t> size_;
   std::uint64_t read_ = 0;
   // Storage of the next read; handed over with a chunk when the read fills at least shortRead bytes.
   std::shared_ptr<platform::bytes::Byte[]> buffer_;

@@ -2,6 +2,12 @@
 // values or ErrorCall, I/O failures as IOError, and every file closed within its call.
 #include "binaryfront/binaryfront.h"
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "platform/testing/temp_files.h"
@@ -107,6 +113,51 @@ TEST(FileCodec, TheFeedReadsAtMostADefaultChunkAtATime) {
   std::vector<std::size_t> sizes;
   for (auto chunk = source.next(); !chunk.empty(); chunk = source.next()) sizes.push_back(chunk.size());
   EXPECT_EQ(sizes, (std::vector<std::size_t>{defaultChunkSize, defaultChunkSize, 100}));
+}
+
+TEST(FileCodec, TheFeedOfARegularFileBoundsWhatIsToComeByItsSizeLessWhatWasRead) {
+  TempDir dir;
+  const auto path = dir / "sized.bin";
+  const std::uint64_t size = 2 * defaultChunkSize + 100;
+  platform::testing::writeAll(path, Bytes(size, 1));
+  platform::base::BinaryFile file(path, platform::base::FileMode::Read);
+  binaryfront::FileSource source(file);
+  std::vector<std::optional<std::uint64_t>> bounds{source.sizeBound()};
+  for (auto chunk = source.next(); !chunk.empty(); chunk = source.next()) bounds.push_back(source.sizeBound());
+  EXPECT_EQ(bounds, (std::vector<std::optional<std::uint64_t>>{size, size - defaultChunkSize, 100, 0}));
+}
+
+// The feed's bound before its first read and after it, when the size the system gave at opening
+// does not tell what is to come. A file that shrinks keeps a bound that is still not exceeded.
+TEST(FileCodec, TheFeedBoundsNothingWhereTheSizeAtOpeningDoesNotHoldTheBytes) {
+  TempDir dir;
+  const auto sized = dir / "sized.bin";
+  const auto append = [&] {
+    std::ofstream out(sized, std::ios::binary | std::ios::app);
+    out << std::string(50, 'x');
+  };
+  const auto shrink = [&] { std::filesystem::resize_file(sized, 40); };
+  using Bound = std::optional<std::uint64_t>;
+  const struct {
+    const char* name;
+    std::filesystem::path path;
+    std::function<void()> change; // between opening and the first read
+    Bound before, after;
+  } rows[] = {
+      {"a /proc file, which says 0 bytes", "/proc/self/status", [] {}, std::nullopt, std::nullopt},
+      {"a file of 100 bytes grown to 150", sized, append, 100, std::nullopt},
+      {"a file of 100 bytes shrunk to 40", sized, shrink, 100, 60},
+  };
+  for (const auto& row : rows) {
+    platform::testing::writeAll(sized, Bytes(100, 1));
+    platform::base::BinaryFile file(row.path, platform::base::FileMode::Read);
+    binaryfront::FileSource source(file);
+    const Bound before = source.sizeBound();
+    row.change();
+    EXPECT_FALSE(source.next().empty()) << row.name;
+    EXPECT_EQ(before, row.before) << row.name;
+    EXPECT_EQ(source.sizeBound(), row.after) << row.name;
+  }
 }
 
 TEST(FileCodec, AMissingFileRaisesIOErrorFromEveryEntryPoint) {

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <optional>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@ namespace {
 
 using platform::bytes::Byte;
 using platform::bytes::ByteString;
+using platform::testing::bytesOf;
 using platform::testing::flat;
 using platform::testing::heapBytesAddedSince;
 using platform::testing::heapBytesInUse;
@@ -85,6 +87,64 @@ TEST(PipeFeed, ByteStringsDecodedFromShortReadsHoldLittleMoreThanTheirBytes) {
   // The decoded list itself takes 32 bytes an element, twice that while it grows; each string's
   // storage adds its 8 bytes and the storage's bookkeeping.
   EXPECT_LT(held, 16 * input.size()) << held << " bytes held for " << input.size() << " input bytes";
+}
+
+// A FIFO gives no size: its feed bounds nothing that is to come, before its first read or after
+// any read, while its writer still has bytes to send.
+TEST(PipeFeed, TheFeedOfAFifoBoundsNothingThatIsToCome) {
+  std::signal(SIGPIPE, SIG_IGN);
+  platform::testing::TempDir dir;
+  const auto path = dir / "fifo";
+  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  const Bytes input = bytesOf("01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F 10 11 12 13 14");
+  Bytes got;
+  std::vector<std::size_t> reads;
+  std::vector<std::optional<std::uint64_t>> bounds;
+  {
+    const std::jthread writer([&] { feedInSteps(path, input, 7); });
+    platform::base::BinaryFile file(path, platform::base::FileMode::Read);
+    binaryfront::FileSource source(file);
+    bounds.push_back(source.sizeBound());
+    for (auto chunk = source.next(); !chunk.empty(); chunk = source.next()) {
+      got.insert(got.end(), chunk.data(), chunk.data() + chunk.size());
+      reads.push_back(chunk.size());
+      bounds.push_back(source.sizeBound());
+    }
+  }
+  EXPECT_EQ(got, input);
+  EXPECT_EQ(reads, (std::vector<std::size_t>{7, 7, 6})) << "one read for each write";
+  EXPECT_EQ(bounds, std::vector<std::optional<std::uint64_t>>(4, std::nullopt));
+}
+
+// Values read from a FIFO fed 5 bytes a write, so that every integer spans two writes: the list is
+// read whole, and a count its input does not hold fails where the input ends.
+TEST(PipeFeed, ValuesSpanningSeveralWritesOfAFifoDecode) {
+  std::signal(SIGPIPE, SIG_IGN);
+  platform::testing::TempDir dir;
+  const auto path = dir / "fifo";
+  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  constexpr auto binaryInts = platform::stream::binaryOf<std::vector<std::int64_t>>();
+  using Result = binaryfront::FileDecodeResult<std::vector<std::int64_t>>;
+  const struct {
+    const char* name;
+    Bytes input;
+    Result expected;
+  } rows[] = {
+      {"three integers",
+       bytesOf("00 00 00 00 00 00 00 03  00 00 00 00 00 00 00 01  FF FF FF FF FF FF FF FE  01 02 03 04 05 06 07 08"),
+       Result(std::in_place_index<1>, std::vector<std::int64_t>{1, -2, 0x0102030405060708})},
+      {"a count of 2^60 over one integer", bytesOf("10 00 00 00 00 00 00 00  00 00 00 00 00 00 00 07"),
+       Result(std::in_place_index<0>,
+              binaryfront::FileFailure{16, std::string(platform::stream::messages::endOfInput)})},
+  };
+  for (const auto& row : rows) {
+    Result result;
+    {
+      const std::jthread writer([&] { feedInSteps(path, row.input, 5); });
+      result = binaryfront::decodeFileOrFail(binaryInts, path);
+    }
+    EXPECT_EQ(result, row.expected) << row.name;
+  }
 }
 
 } // namespace
