@@ -1,4 +1,4 @@
-// Raw byte blocks (the form are described in astcodec/core/irregular.h).
+// Raw byte blocks (their form is described in astcodec/core/irregular.h).
 #include "astcodec/core/irregular.h"
 
 namespace astcodec::core {

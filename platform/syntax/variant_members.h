@@ -1,9 +1,9 @@
 #pragma once
 // The out-of-line members of the sums. Copy and move are written with jump tables of in-place
 // constructions (visitIndex): the standard library's own copy, move and assignment of a variant
-// go through its visitation machinery, which for sums of this size costs tens of seconds of
-// compile time each; these cost a small fraction. Included only by the library source that
-// defines the members.
+// go through its visitation machinery, which for sums of this size is slow to compile; these
+// cost a small fraction of its compile time. Included only by the library source that defines
+// the members.
 
 #include <cstddef>
 #include <memory>
