@@ -1,7 +1,8 @@
 // The benchmark program's entry point. Before any benchmark runs it sets one malloc policy for all
 // of them and routes GMP's allocations through the counting allocator; after the runs it prints
 // the ratios and sections the benchmark files registered (summary.h). Google Benchmark's own
-// flags keep their meaning (--benchmark_filter, --benchmark_format, --benchmark_out, ...).
+// flags keep their meaning (--benchmark_filter, --benchmark_format, --benchmark_out, ...). Run
+// with the hidden argument of fresh_process.h, it runs the one measurement that argument names.
 //
 // The malloc policy: freed memory stays in the heap (no trimming) and blocks up to 32 MiB come
 // from the heap rather than from fresh mappings. Otherwise each iteration that frees a large
@@ -17,11 +18,13 @@
 #include <iostream>
 #include <malloc.h>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "bench/counting_allocator.h"
+#include "bench/fresh_process.h"
 #include "bench/summary.h"
 
 namespace {
@@ -68,6 +71,7 @@ private:
 int main(int argc, char** argv) {
   setMallocPolicy();
   bench::countGmpAllocations();
+  if (const std::optional<int> exitCode = bench::runFreshMeasurement(argc, argv)) return *exitCode;
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   RecordingReporter reporter;

@@ -77,7 +77,7 @@ BinHandle dataHandle(const BinData& data) {
 // The block's holder may store anywhere in the buffer.
 BinData handleData(const BinHandle& h) {
   h.countAsWritten(h.capacity());
-  return BinData{h.cursor(), h.buffer(), h.capacity()};
+  return BinData{h.cursor(), h.store_->buffer, h.capacity()};
 }
 
 // The bytes before the cursor may be stored through a handle over the byte string.

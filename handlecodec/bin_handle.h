@@ -7,8 +7,9 @@
 // larger buffer into the store and leaves the old one intact for whoever still refers to it.
 // Reads are bounded by the capacity alone; bytes never written read as zero. The store keeps a
 // high-water mark of the bytes written, so that a writer storing a whole word at once knows when
-// the bytes after its value are still zero and need not be read back; bytes of a buffer handed out
-// (`handleData`, `withBinBuffer`) count as written, as their holder may store into them.
+// the bytes after its value are still zero and need not be read back; bytes handed out for storing
+// (`writableData`, `handleData`, `withBinBuffer`) count as written, as their holder may store into
+// them, while `data` and `buffer` hand out bytes to read.
 
 #include <cstddef>
 #include <cstdint>
@@ -25,6 +26,8 @@ namespace handlecodec {
 
 // A shared, non-moving byte buffer.
 using BinBuffer = std::shared_ptr<Byte[]>;
+// The same, for reading only.
+using ConstBinBuffer = std::shared_ptr<const Byte[]>;
 
 // A detached byte block: the first `size` bytes of `buffer` are meaningful. `bufferSize` is how
 // many bytes the buffer holds; a block with size < 0 or size > bufferSize is refused wherever it
@@ -73,7 +76,8 @@ public:
     if (end > store_->written) store_->written = end;
   }
   Int written() const noexcept { return store_->written; }
-  const BinBuffer& buffer() const noexcept { return store_->buffer; }
+  // The current buffer, shared, for reading; it stays alive while held, even after growth.
+  ConstBinBuffer buffer() const noexcept { return store_->buffer; }
   const UserData& userData() const noexcept { return *usr_; }
   const std::shared_ptr<const UserData>& sharedUserData() const noexcept { return usr_; }
 
@@ -129,6 +133,9 @@ public:
   }
 
 private:
+  // The one writer of the shared buffer itself, which counts it all as written.
+  friend BinData handleData(const BinHandle& h);
+
   [[gnu::noinline]] void growFor(Int c, std::size_t n);
 
   std::shared_ptr<const UserData> usr_;

@@ -11,8 +11,11 @@
 //   operations are compile-time constants, so calls between them inline.
 // - `recordFromPut_` and `recordFromPut` fill the missing writer with the default defined by the
 //   other one.
+// - `writes` says whether the record's values take bytes, so that a list writer knows, without
+//   writing, whether a reader could take the list back (see records/list_records.h).
 
 #include <cstdint>
+#include <initializer_list>
 #include <type_traits>
 #include <utility>
 
@@ -21,11 +24,26 @@
 
 namespace handlecodec {
 
+// What a record writes for one value: at least one byte for every value, no byte for any, or
+// either as the value or the handle's hooks decide (also the answer of a record that does not say).
+enum class Writes : std::uint8_t { bytes, nothing, unknown };
+
+// What a value made of parts written one after another writes.
+constexpr Writes writesOfParts(std::initializer_list<Writes> parts) noexcept {
+  bool nothing = true;
+  for (const Writes w : parts) {
+    if (w == Writes::bytes) return Writes::bytes;
+    nothing = nothing && w == Writes::nothing;
+  }
+  return nothing ? Writes::nothing : Writes::unknown;
+}
+
 template <class T> struct Binary {
   using Value = T;
   void (*put_)(BinHandle&, const T&);
   Bin<T> (*put)(BinHandle&, const T&);
   T (*get)(BinHandle&);
+  Writes writes = Writes::unknown;
 };
 
 // The value type of the record a template argument refers to.
@@ -41,12 +59,14 @@ template <class T, auto Put_> Bin<T> defaultPut(BinHandle& h, const T& x) {
 }
 
 // A record from a `put_` and a `get`, with the default `put`.
-template <class T, void (*Put_)(BinHandle&, const T&), T (*Get)(BinHandle&)> constexpr Binary<T> recordFromPut_() {
-  return Binary<T>{Put_, &defaultPut<T, Put_>, Get};
+template <class T, void (*Put_)(BinHandle&, const T&), T (*Get)(BinHandle&), Writes W = Writes::unknown>
+constexpr Binary<T> recordFromPut_() {
+  return Binary<T>{Put_, &defaultPut<T, Put_>, Get, W};
 }
 // A record from a `put` and a `get`, with the default `put_`.
-template <class T, Bin<T> (*Put)(BinHandle&, const T&), T (*Get)(BinHandle&)> constexpr Binary<T> recordFromPut() {
-  return Binary<T>{&defaultPut_<T, Put>, Put, Get};
+template <class T, Bin<T> (*Put)(BinHandle&, const T&), T (*Get)(BinHandle&), Writes W = Writes::unknown>
+constexpr Binary<T> recordFromPut() {
+  return Binary<T>{&defaultPut_<T, Put>, Put, Get, W};
 }
 
 // Seeks to `p` (growing the buffer when p >= capacity), then reads; the cursor stays after the value.

@@ -61,7 +61,8 @@ public:
       std::lock_guard<std::mutex> lock(s.mutex);
       if (!s.ready.load(std::memory_order_relaxed)) {
         BinHandle reader(s.userData, std::make_shared<Int>(0),
-                         std::make_shared<BinHandle::Store>(BinHandle::Store{s.capacity, s.buffer, s.capacity}));
+                         std::make_shared<BinHandle::Store>(
+                             BinHandle::Store{s.capacity, std::const_pointer_cast<Byte[]>(s.buffer), s.capacity}));
         seekBinNoExpand(reader, s.start);
         s.value.emplace(s.record.get(reader));
         s.userData.reset();
@@ -83,7 +84,8 @@ private:
         : record(r), userData(h.sharedUserData()), buffer(h.buffer()), capacity(h.capacity()), start(s) {}
     Binary<T> record;
     std::shared_ptr<const UserData> userData;
-    BinBuffer buffer;
+    // Read only: the reader made of it never stores.
+    ConstBinBuffer buffer;
     Int capacity;
     Int start;
     std::mutex mutex;

@@ -63,11 +63,11 @@ template <class T> std::string showInner(const T& x) {
 
 template <FixedWord W>
 inline constexpr Binary<FixedLengthEncoding<W>> binaryFixedLengthEncoding =
-    recordFromPut_<FixedLengthEncoding<W>, &fixed_detail::putFixed<W>, &fixed_detail::getFixed<W>>();
+    recordFromPut_<FixedLengthEncoding<W>, &fixed_detail::putFixed<W>, &fixed_detail::getFixed<W>, Writes::bytes>();
 
 template <class T>
 inline constexpr Binary<Bin<T>>
-    binaryBin = recordFromPut_<Bin<T>, &fixed_detail::putPosition<T>, &fixed_detail::getPosition<T>>();
+    binaryBin = recordFromPut_<Bin<T>, &fixed_detail::putPosition<T>, &fixed_detail::getPosition<T>, Writes::bytes>();
 
 // Text form: "FixedLengthEncoding {unFixedLength = 5}", parenthesised at precedence 11 or more.
 template <class T> std::string showsPrec(int precedence, const FixedLengthEncoding<T>& x) {

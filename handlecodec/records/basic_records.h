@@ -79,31 +79,31 @@ template <const auto& Elem> Ratio<RecordValue<Elem>> getRatio(BinHandle& h) {
 
 } // namespace detail
 
-inline constexpr Binary<bool> binaryBool{&detail::putBool, &detail::putBoolAt, &detail::getBool};
-inline constexpr Binary<Unit> binaryUnit = recordFromPut_<Unit, &detail::putUnit, &detail::getUnit>();
+inline constexpr Binary<bool> binaryBool{&detail::putBool, &detail::putBoolAt, &detail::getBool, Writes::bytes};
+inline constexpr Binary<Unit> binaryUnit = recordFromPut_<Unit, &detail::putUnit, &detail::getUnit, Writes::nothing>();
 
 // The strict optional.
 template <const auto& Elem>
 inline constexpr auto binaryStrictMaybe = [] {
   using M = platform::compiler::StrictMaybe<RecordValue<Elem>>;
-  return recordFromPut_<M, &detail::putOptional<M, Elem>, &detail::getOptional<M, Elem>>();
+  return recordFromPut_<M, &detail::putOptional<M, Elem>, &detail::getOptional<M, Elem>, Writes::bytes>();
 }();
 // The standard optional; the same bytes as the strict one.
 template <const auto& Elem>
 inline constexpr auto binaryMaybe = [] {
   using M = std::optional<RecordValue<Elem>>;
-  return recordFromPut_<M, &detail::putOptional<M, Elem>, &detail::getOptional<M, Elem>>();
+  return recordFromPut_<M, &detail::putOptional<M, Elem>, &detail::getOptional<M, Elem>, Writes::bytes>();
 }();
 template <const auto& A, const auto& B>
 inline constexpr auto binaryEither = [] {
   using E = Either<RecordValue<A>, RecordValue<B>>;
-  return recordFromPut_<E, &detail::putEither<A, B>, &detail::getEither<A, B>>();
+  return recordFromPut_<E, &detail::putEither<A, B>, &detail::getEither<A, B>, Writes::bytes>();
 }();
 // Both parts through the one element record; nothing is reduced or checked.
 template <const auto& Elem>
 inline constexpr auto binaryRatio = [] {
   using R = Ratio<RecordValue<Elem>>;
-  return recordFromPut_<R, &detail::putRatio<Elem>, &detail::getRatio<Elem>>();
+  return recordFromPut_<R, &detail::putRatio<Elem>, &detail::getRatio<Elem>, Elem.writes>();
 }();
 
 } // namespace handlecodec

@@ -17,7 +17,7 @@ void putBytes(BinHandle& h, std::span<const Byte> bytes) {
   // the length or the copy now covers: the payload is moved first, overlap allowed, and the
   // length stored after it.
   Byte* at;
-  BinBuffer replaced;
+  ConstBinBuffer replaced;
   if (k + n <= remainingBytes(h)) {
     at = h.writeBytes(k + n);
   } else {

@@ -34,7 +34,8 @@ BinData getBinData(BinHandle& h);
 } // namespace detail
 
 inline constexpr Binary<platform::bytes::ByteString> binaryByteString =
-    recordFromPut_<platform::bytes::ByteString, &detail::putByteString, &detail::getByteString>();
-inline constexpr Binary<BinData> binaryBinData = recordFromPut_<BinData, &detail::putBinData, &detail::getBinData>();
+    recordFromPut_<platform::bytes::ByteString, &detail::putByteString, &detail::getByteString, Writes::bytes>();
+inline constexpr Binary<BinData> binaryBinData =
+    recordFromPut_<BinData, &detail::putBinData, &detail::getBinData, Writes::bytes>();
 
 } // namespace handlecodec

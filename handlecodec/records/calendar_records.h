@@ -22,10 +22,10 @@ platform::compiler::UTCTime getUTCTime(BinHandle& h);
 } // namespace detail
 
 inline constexpr Binary<platform::compiler::Day> binaryDay =
-    recordFromPut_<platform::compiler::Day, &detail::putDay, &detail::getDay>();
+    recordFromPut_<platform::compiler::Day, &detail::putDay, &detail::getDay, Writes::bytes>();
 inline constexpr Binary<platform::compiler::DiffTime> binaryDiffTime =
-    recordFromPut_<platform::compiler::DiffTime, &detail::putDiffTime, &detail::getDiffTime>();
+    recordFromPut_<platform::compiler::DiffTime, &detail::putDiffTime, &detail::getDiffTime, Writes::bytes>();
 inline constexpr Binary<platform::compiler::UTCTime> binaryUTCTime =
-    recordFromPut_<platform::compiler::UTCTime, &detail::putUTCTime, &detail::getUTCTime>();
+    recordFromPut_<platform::compiler::UTCTime, &detail::putUTCTime, &detail::getUTCTime, Writes::bytes>();
 
 } // namespace handlecodec

@@ -101,7 +101,7 @@ Dictionary getDictionary(BinHandle& h) {
   const Int n = getIntForm(h);
   // The entries' bytes are found first, then interned together, straight from the buffer; the
   // buffer is held until then, whatever happens to the handle.
-  const BinBuffer pinned = h.buffer();
+  const ConstBinBuffer pinned = h.buffer();
   std::vector<std::string_view> entries;
   if (n > 0) {
     // Every entry takes at least its length byte.

@@ -14,6 +14,6 @@ void putInteger(BinHandle& h, const platform::bignum::Integer& i);
 platform::bignum::Integer getInteger(BinHandle& h);
 
 inline constexpr Binary<platform::bignum::Integer> binaryInteger =
-    recordFromPut_<platform::bignum::Integer, &putInteger, &getInteger>();
+    recordFromPut_<platform::bignum::Integer, &putInteger, &getInteger, Writes::bytes>();
 
 } // namespace handlecodec

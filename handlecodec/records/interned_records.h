@@ -1,7 +1,7 @@
 #pragma once
 // Records of interned strings and module names. They write and read only through the handle's
 // `ud_put_fs` and `ud_get_fs` hooks, taken from the handle at the moment of the call: their bytes
-// are whatever those hooks make of the string.
+// are whatever those hooks make of the string, perhaps none.
 
 #include "handlecodec/bin_handle.h"
 #include "handlecodec/binary.h"
@@ -31,7 +31,7 @@ template <class T> T getInterned(BinHandle& h) {
     return T{getFastStringHook(h)};
 }
 template <class T> constexpr Binary<T> internedRecord() {
-  return recordFromPut_<T, &putInterned<T>, &getInterned<T>>();
+  return recordFromPut_<T, &putInterned<T>, &getInterned<T>, Writes::unknown>();
 }
 } // namespace detail
 

@@ -3,8 +3,21 @@
 #include "handlecodec/records/byte_strings.h"
 
 #include <cstring>
+#include <stdexcept>
+#include <string>
 
 namespace handlecodec {
+
+namespace detail {
+
+void throwUnreadableByteless(std::size_t count, Int most) {
+  throw std::invalid_argument("handlecodec: a list of " + std::to_string(count) + " elements, more than " +
+                              std::to_string(most) + " of them of no bytes, does not read back");
+}
+
+BinHandle scratchWithHooksOf(const BinHandle& h) { return openBinMem(64).withUserData(h.sharedUserData()); }
+
+} // namespace detail
 
 // The list form of bytes is the byte-string form.
 void putByteList(BinHandle& h, std::span<const Byte> bytes) { putBytes(h, bytes); }

@@ -11,9 +11,9 @@
 // bytes; and a list may hold at most `maxBytelessElements` (256) elements that take no bytes
 // (such as unit values), fewer of larger values (256 bytes of them, `maxBytelessElementsOf`),
 // one more failing with the end-of-input error, so that a few bytes of counts cannot make a
-// reader loop or allocate without end. Writers refuse a longer list, array or
-// non-empty list of values that hold nothing and take no bytes, so that what is written reads
-// back.
+// reader loop or allocate without end. Writers of lists, non-empty lists, sets and arrays refuse,
+// before any byte, a list with more elements that take no bytes than that, so that what is
+// written reads back.
 //
 // Values that must be checked when built (a non-empty list, an array's range) are checked right
 // after all their bytes have been read.
@@ -61,24 +61,41 @@ inline constexpr Int maxBytelessElementsOf = std::max<Int>(1, maxBytelessElement
 
 namespace detail {
 
-// Types whose values hold nothing (unit, tuples of units): all their values are written alike,
-// so one value tells whether each takes no bytes.
-template <class T> inline constexpr bool holdsNothing = std::is_empty_v<T>&& std::is_default_constructible_v<T>;
-template <class A, class B> inline constexpr bool holdsNothing<std::pair<A, B>> = holdsNothing<A>&& holdsNothing<B>;
-template <class... Ts> inline constexpr bool holdsNothing<std::tuple<Ts...>> = (holdsNothing<Ts> && ...);
+[[noreturn]] void throwUnreadableByteless(std::size_t count, Int most);
+// A handle of its own with the hooks of `h`, for writing values only to see what they take.
+BinHandle scratchWithHooksOf(const BinHandle& h);
+
+// Whether more than `most` of the `count` elements that `next` hands out one by one write no
+// bytes: each is written into a scratch handle until the answer is known.
+template <const auto& Elem, class Next>
+bool moreBytelessThan(const BinHandle& h, std::size_t count, std::size_t most, Next& next) {
+  BinHandle scratch = scratchWithHooksOf(h);
+  std::size_t byteless = 0;
+  for (std::size_t left = count; left > most - byteless; --left) {
+    scratch.setCursorUnchecked(0);
+    Elem.put_(scratch, next());
+    if (scratch.cursor() == 0 && ++byteless > most) return true;
+  }
+  return false;
+}
 
 // A list of more elements of no bytes than a reader takes would not read back: refused with
-// std::invalid_argument before anything is written.
-template <const auto& Elem> void refuseUnreadableByteless(std::size_t count) {
-  if constexpr (holdsNothing<RecordValue<Elem>>) {
-    constexpr Int most = maxBytelessElementsOf<RecordValue<Elem>>;
-    if (count <= static_cast<std::size_t>(most)) return;
-    BinHandle probe = openBinMem(16);
-    Elem.put_(probe, RecordValue<Elem>{});
-    if (probe.cursor() == 0)
-      throw std::invalid_argument("handlecodec: a list of " + std::to_string(count) +
-                                  " elements of no bytes does not read back (at most " + std::to_string(most) + ")");
+// std::invalid_argument before anything is written. Elements that always take bytes cost nothing
+// here, elements that never do cost one test of the count, and others (as their hooks or values
+// decide) are written once more beforehand, but only when there are more of them than the bound.
+template <const auto& Elem, class Next>
+void refuseUnreadableByteless(const BinHandle& h, std::size_t count, Next next) {
+  if constexpr (Elem.writes != Writes::bytes) {
+    constexpr std::size_t most = maxBytelessElementsOf<RecordValue<Elem>>;
+    if (count <= most) return;
+    if constexpr (Elem.writes == Writes::unknown)
+      if (!moreBytelessThan<Elem>(h, count, most, next)) return;
+    throwUnreadableByteless(count, static_cast<Int>(most));
   }
+}
+// The same for the elements of a range, in order.
+template <const auto& Elem, class Range> void refuseUnreadableBytelessIn(const BinHandle& h, const Range& xs) {
+  refuseUnreadableByteless<Elem>(h, std::size(xs), [it = std::begin(xs)]() mutable -> decltype(auto) { return *it++; });
 }
 
 // What a negative count leads to: elements are read until one fails; an element of no bytes
@@ -123,7 +140,7 @@ inline constexpr auto putOf = [](BinHandle& h, const RecordValue<Record>& x) { R
 template <const auto& Record> inline constexpr auto getOf = [](BinHandle& h) { return Record.get(h); };
 
 template <const auto& Elem> void putList(BinHandle& h, const std::vector<RecordValue<Elem>>& xs) {
-  refuseUnreadableByteless<Elem>(xs.size());
+  refuseUnreadableBytelessIn<Elem>(h, xs);
   if constexpr (requires { typename Leb128FormOf<Elem>::Wire; }) {
     // Machine integers: one loop with the cursor in a local.
     putCountForm(h, xs.size());
@@ -137,7 +154,7 @@ template <const auto& Elem> std::vector<RecordValue<Elem>> getList(BinHandle& h)
 }
 
 template <const auto& Elem> void putNonEmpty(BinHandle& h, const NonEmpty<RecordValue<Elem>>& xs) {
-  refuseUnreadableByteless<Elem>(xs.size());
+  refuseUnreadableBytelessIn<Elem>(h, xs);
   putCountForm(h, xs.size());
   for (const auto& x : xs) Elem.put_(h, x);
 }
@@ -148,6 +165,7 @@ template <const auto& Elem> NonEmpty<RecordValue<Elem>> getNonEmpty(BinHandle& h
 }
 
 template <const auto& Elem> void putSet(BinHandle& h, const std::set<RecordValue<Elem>>& xs) {
+  refuseUnreadableBytelessIn<Elem>(h, xs);
   putListForm(h, xs, putOf<Elem>);
 }
 template <const auto& Elem> std::set<RecordValue<Elem>> getSet(BinHandle& h) {
@@ -171,7 +189,8 @@ template <const auto& Value> IntMap<RecordValue<Value>> getIntMap(BinHandle& h) 
 
 template <const auto& Index, const auto& Elem>
 void putArray(BinHandle& h, const Array<RecordValue<Index>, RecordValue<Elem>>& a) {
-  refuseUnreadableByteless<Elem>(a.size() > 0 ? static_cast<std::size_t>(a.size()) : 0);
+  refuseUnreadableByteless<Elem>(h, a.size() > 0 ? static_cast<std::size_t>(a.size()) : 0,
+                                 [&a, slot = std::size_t{0}]() mutable -> decltype(auto) { return a.at(slot++); });
   Index.put_(h, a.lower());
   Index.put_(h, a.upper());
   putIntForm(h, a.size());
@@ -188,25 +207,25 @@ template <const auto& Index, const auto& Elem> Array<RecordValue<Index>, RecordV
 template <const auto& Elem>
 inline constexpr auto binaryList = [] {
   using L = std::vector<RecordValue<Elem>>;
-  return recordFromPut_<L, &detail::putList<Elem>, &detail::getList<Elem>>();
+  return recordFromPut_<L, &detail::putList<Elem>, &detail::getList<Elem>, Writes::bytes>();
 }();
 // An empty list read as a non-empty one throws EmptyNonEmptyError once its bytes are consumed.
 template <const auto& Elem>
 inline constexpr auto binaryNonEmpty = [] {
   using L = NonEmpty<RecordValue<Elem>>;
-  return recordFromPut_<L, &detail::putNonEmpty<Elem>, &detail::getNonEmpty<Elem>>();
+  return recordFromPut_<L, &detail::putNonEmpty<Elem>, &detail::getNonEmpty<Elem>, Writes::bytes>();
 }();
 // Ordered by the element type's operator<; equal elements read collapse into one.
 template <const auto& Elem>
 inline constexpr auto binarySet = [] {
   using S = std::set<RecordValue<Elem>>;
-  return recordFromPut_<S, &detail::putSet<Elem>, &detail::getSet<Elem>>();
+  return recordFromPut_<S, &detail::putSet<Elem>, &detail::getSet<Elem>, Writes::bytes>();
 }();
 // Entries are (key in the `Int` form, value); the last entry read for a key wins.
 template <const auto& Value>
 inline constexpr auto binaryIntMap = [] {
   using M = IntMap<RecordValue<Value>>;
-  return recordFromPut_<M, &detail::putIntMap<Value>, &detail::getIntMap<Value>>();
+  return recordFromPut_<M, &detail::putIntMap<Value>, &detail::getIntMap<Value>, Writes::bytes>();
 }();
 // Bounds through the index record, then the elements as a list; range operations from Ix. A
 // range whose size does not fit a machine integer throws NegativeRangeError once the bytes are
@@ -214,7 +233,7 @@ inline constexpr auto binaryIntMap = [] {
 template <const auto& Index, const auto& Elem>
 inline constexpr auto binaryArray = [] {
   using A = Array<RecordValue<Index>, RecordValue<Elem>>;
-  return recordFromPut_<A, &detail::putArray<Index, Elem>, &detail::getArray<Index, Elem>>();
+  return recordFromPut_<A, &detail::putArray<Index, Elem>, &detail::getArray<Index, Elem>, Writes::bytes>();
 }();
 
 } // namespace handlecodec

@@ -45,7 +45,7 @@ inline platform::compiler::Fingerprint getFingerprint(BinHandle& h) {
 }
 
 template <class T, void (*Put_)(BinHandle&, const T&), T (*Get)(BinHandle&)>
-inline constexpr Binary<T> record = recordFromPut_<T, Put_, Get>();
+inline constexpr Binary<T> record = recordFromPut_<T, Put_, Get, Writes::bytes>();
 
 } // namespace records_detail
 

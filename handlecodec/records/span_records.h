@@ -54,14 +54,15 @@ template <const auto& Elem> BinLocated<RecordValue<Elem>> getBinLocated(BinHandl
 
 inline constexpr Binary<platform::compiler::UnhelpfulSpanReason> binaryUnhelpfulSpanReason =
     recordFromPut_<platform::compiler::UnhelpfulSpanReason, &detail::putUnhelpfulSpanReason,
-                   &detail::getUnhelpfulSpanReason>();
-inline constexpr Binary<BinSpan> binaryBinSpan = recordFromPut_<BinSpan, &detail::putBinSpan, &detail::getBinSpan>();
+                   &detail::getUnhelpfulSpanReason, Writes::bytes>();
+inline constexpr Binary<BinSpan> binaryBinSpan =
+    recordFromPut_<BinSpan, &detail::putBinSpan, &detail::getBinSpan, Writes::bytes>();
 inline constexpr Binary<BinSrcSpan> binaryBinSrcSpan =
-    recordFromPut_<BinSrcSpan, &detail::putBinSrcSpan, &detail::getBinSrcSpan>();
+    recordFromPut_<BinSrcSpan, &detail::putBinSrcSpan, &detail::getBinSrcSpan, Writes::bytes>();
 template <const auto& Elem>
 inline constexpr auto binaryBinLocated = [] {
   using L = BinLocated<RecordValue<Elem>>;
-  return recordFromPut_<L, &detail::putBinLocated<Elem>, &detail::getBinLocated<Elem>>();
+  return recordFromPut_<L, &detail::putBinLocated<Elem>, &detail::getBinLocated<Elem>, Writes::bytes>();
 }();
 
 template <class T> std::ostream& operator<<(std::ostream& out, const BinLocated<T>& x) { return out << x.unBinLocated; }

@@ -27,7 +27,7 @@ template <class Tuple, const auto&... Rs> Tuple getTuple(BinHandle& h) { return 
 
 template <class Tuple, const auto&... Rs> constexpr auto tupleRecord() {
   static_assert(sizeof...(Rs) >= 2 && sizeof...(Rs) <= 7, "tuples have two to seven components");
-  return recordFromPut_<Tuple, &putTuple<Tuple, Rs...>, &getTuple<Tuple, Rs...>>();
+  return recordFromPut_<Tuple, &putTuple<Tuple, Rs...>, &getTuple<Tuple, Rs...>, writesOfParts({Rs.writes...})>();
 }
 
 } // namespace detail

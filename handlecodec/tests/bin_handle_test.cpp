@@ -116,7 +116,7 @@ TEST(BinHandle, GrowthCopiesTheWholeOldCapacityAndZeroesTheRest) {
 TEST(BinHandle, ExpandBinReplacesTheBufferEvenWhenLargeEnough) {
   BinHandle h = openBinMem(16);
   writeN(h, 5, 1);
-  const BinBuffer before = h.buffer();
+  const ConstBinBuffer before = h.buffer();
   expandBin(h, 3);
   EXPECT_EQ(h.capacity(), 16);
   EXPECT_NE(h.data(), before.get());

@@ -1,8 +1,16 @@
 #include "handlecodec/tests/support.h"
 
+#include <compare>
+#include <concepts>
+#include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 namespace handlecodec {
 namespace {
@@ -125,6 +133,207 @@ TEST(ListRecord, WritersRefuseMoreElementsOfNoBytesThanAReaderTakes) {
   }
   // Elements that take bytes are not limited.
   EXPECT_EQ(encode(binaryList<binaryBool>, std::vector<bool>(257)).size(), 259u);
+}
+
+// Element records of the caller's own that write nothing: of an empty type; of a type holding a
+// value, read back as the one value it is written from; and of numbered values whose numbers live
+// outside the bytes, a reader counting them out itself (reset before each read below).
+struct Nothing {
+  friend bool operator==(const Nothing&, const Nothing&) = default;
+};
+void putNothing(BinHandle&, const Nothing&) {}
+Nothing getNothing(BinHandle&) { return {}; }
+constexpr auto binaryNothing = recordFromPut_<Nothing, &putNothing, &getNothing>();
+
+struct Tag {
+  std::int32_t value = 7;
+  friend bool operator==(const Tag&, const Tag&) = default;
+};
+void putTag(BinHandle&, const Tag&) {}
+Tag getTag(BinHandle&) { return {}; }
+constexpr auto binaryTag = recordFromPut_<Tag, &putTag, &getTag>();
+
+struct Ticket {
+  std::int32_t number;
+  friend auto operator<=>(const Ticket&, const Ticket&) = default;
+};
+std::int32_t ticketsRead = 0;
+void putTicket(BinHandle&, const Ticket&) {}
+Ticket getTicket(BinHandle&) { return Ticket{ticketsRead++}; }
+constexpr auto binaryTicket = recordFromPut_<Ticket, &putTicket, &getTicket>();
+
+// Some values take a byte and some none: a set mark is the byte AB, a clear one nothing, and a
+// reader takes the mark as set when the next byte is AB.
+struct Mark {
+  bool set;
+  friend bool operator==(const Mark&, const Mark&) = default;
+};
+void putMark(BinHandle& h, const Mark& m) {
+  if (m.set) putByte(h, 0xAB);
+}
+Mark getMark(BinHandle& h) {
+  const bool set = h.cursor() < h.capacity() && h.data()[h.cursor()] == 0xAB;
+  if (set) (void)getByte(h);
+  return Mark{set};
+}
+constexpr auto binaryMark = recordFromPut_<Mark, &putMark, &getMark>();
+
+// Interned strings kept outside the bytes: written as nothing, each read as "x".
+UserData stringsOfNoBytes() {
+  UserData data = newWriteState({}, {}, [](BinHandle&, const platform::compiler::FastString&) {});
+  data.ud_get_fs = [](BinHandle&) { return platform::compiler::mkFastString("x"); };
+  return data;
+}
+
+// A list of `elements` elements, and whether a reader takes it back.
+struct Count {
+  std::size_t elements;
+  bool readsBack;
+};
+std::vector<Count> boundedAt(std::size_t most) { return {{1, true}, {most, true}, {most + 1, false}}; }
+const std::vector<Count> unbounded{{257, true}, {600, true}};
+
+// The list form as a writer without any bound makes it: the count, then each element through its
+// own record.
+template <const auto& Elem> Bytes unboundedListForm(const std::vector<RecordValue<Elem>>& xs, const UserData& hooks) {
+  BinHandle h = setUserData(openBinMem(8), hooks);
+  putCountForm(h, xs.size());
+  for (const auto& x : xs) Elem.put_(h, x);
+  return written(h);
+}
+
+// The writer takes `value` exactly when a reader takes back `form`, the bytes written without the
+// bound; it then writes those bytes, which read back as `value`. A refusal is std::invalid_argument
+// with the handle as it was: cursor, capacity, buffer, high-water mark and every byte.
+template <const auto& Container, class C>
+void expectWriterTakesWhatAReaderTakes(const C& value, const Bytes& form, bool readsBack, const UserData& hooks) {
+  ticketsRead = 0;
+  BinHandle r = setUserData(handleOver(form), hooks);
+  bool readerTakes = true;
+  try {
+    const bool same = Container.get(r) == value;
+    EXPECT_TRUE(same);
+    EXPECT_EQ(r.cursor(), static_cast<Int>(form.size()));
+  } catch (const platform::base::IOError& e) {
+    readerTakes = false;
+    EXPECT_EQ(e.kind(), platform::base::IOErrorKind::EndOfFile);
+  }
+  EXPECT_EQ(readerTakes, readsBack);
+
+  BinHandle w = setUserData(openBinMem(16), hooks);
+  for (Byte b = 0; b < 16; ++b) putByte(w, static_cast<Byte>(0xE0 + b));
+  seekBin(w, 5);
+  const Bytes before(w.data(), w.data() + 16);
+  const Byte* buffer = w.data();
+  bool writerTakes = true;
+  try {
+    Container.put_(w, value);
+  } catch (const std::invalid_argument&) {
+    writerTakes = false;
+  }
+  EXPECT_EQ(writerTakes, readsBack);
+  if (writerTakes) {
+    EXPECT_EQ(Bytes(w.data() + 5, w.data() + w.cursor()), form);
+  } else {
+    EXPECT_EQ(w.cursor(), 5);
+    EXPECT_EQ(w.capacity(), 16);
+    EXPECT_EQ(w.data(), buffer);
+    EXPECT_EQ(w.written(), 16);
+    EXPECT_EQ(Bytes(w.data(), w.data() + 16), before);
+  }
+}
+
+// For each count: a list, a non-empty list, an array and (of values that order and differ) a set
+// of that many elements made by `make`.
+template <const auto& Elem>
+void expectListWritersTakeWhatReadersTake(const char* name, const std::vector<Count>& counts,
+                                          RecordValue<Elem> (*make)(std::size_t),
+                                          const UserData& hooks = inlineStrings()) {
+  using T = RecordValue<Elem>;
+  for (const Count& count : counts) {
+    SCOPED_TRACE(std::string(name) + ", " + std::to_string(count.elements) + " elements");
+    std::vector<T> xs;
+    for (std::size_t i = 0; i < count.elements; ++i) xs.push_back(make(i));
+    const Bytes form = unboundedListForm<Elem>(xs, hooks);
+    expectWriterTakesWhatAReaderTakes<binaryList<Elem>>(xs, form, count.readsBack, hooks);
+    expectWriterTakesWhatAReaderTakes<binaryNonEmpty<Elem>>(NonEmpty<T>::fromVector(xs), form, count.readsBack, hooks);
+    const auto upper = static_cast<Int>(xs.size()) - 1;
+    Bytes bounds = encode(binaryInt, 0);
+    const Bytes upperBytes = encode(binaryInt, upper);
+    bounds.insert(bounds.end(), upperBytes.begin(), upperBytes.end());
+    bounds.insert(bounds.end(), form.begin(), form.end());
+    expectWriterTakesWhatAReaderTakes<binaryArray<binaryInt, Elem>>(Array<Int, T>(0, upper, xs), bounds,
+                                                                    count.readsBack, hooks);
+    if constexpr (std::totally_ordered<T>) {
+      const std::set<T> set(xs.begin(), xs.end());
+      if (set.size() == xs.size())
+        expectWriterTakesWhatAReaderTakes<binarySet<Elem>>(
+            set, unboundedListForm<Elem>(std::vector<T>(set.begin(), set.end()), hooks), count.readsBack, hooks);
+    }
+  }
+}
+
+constexpr auto unitPair = binaryPair<binaryUnit, binaryUnit>;
+constexpr auto unitRatio = binaryRatio<binaryUnit>;
+constexpr auto unitPairRatio = binaryRatio<unitPair>;
+
+// Every writer of the list form takes exactly the lists a reader takes back: a reader takes 256
+// bytes of elements that take no bytes (256 / the size of one, at least one), whatever makes them
+// take none (units, tuples and ratios of them, values of the caller's own records or hooks), and
+// any number of elements that take bytes; of elements that take bytes only sometimes, what counts
+// is how many take none.
+TEST(ListRecord, WritersTakeExactlyTheListsAReaderTakes) {
+  using platform::compiler::FastString;
+  expectListWritersTakeWhatReadersTake<binaryUnit>("unit", boundedAt(256), [](std::size_t) { return Unit{}; });
+  expectListWritersTakeWhatReadersTake<unitPair>("pair of units", boundedAt(128),
+                                                 [](std::size_t) { return std::pair<Unit, Unit>{}; });
+  expectListWritersTakeWhatReadersTake<binaryTuple<binaryUnit, binaryUnit, binaryUnit>>(
+      "triple of units", boundedAt(85), [](std::size_t) { return std::tuple<Unit, Unit, Unit>{}; });
+  expectListWritersTakeWhatReadersTake<
+      binaryTuple<binaryUnit, binaryUnit, binaryUnit, binaryUnit, binaryUnit, binaryUnit, binaryUnit>>(
+      "seven units", boundedAt(36), [](std::size_t) { return std::tuple<Unit, Unit, Unit, Unit, Unit, Unit, Unit>{}; });
+  expectListWritersTakeWhatReadersTake<unitRatio>("ratio of units", boundedAt(128),
+                                                  [](std::size_t) { return PlainRatio<Unit>{}; });
+  expectListWritersTakeWhatReadersTake<binaryPair<binaryUnit, unitRatio>>(
+      "unit and ratio of units", boundedAt(85), [](std::size_t) { return std::pair<Unit, PlainRatio<Unit>>{}; });
+  expectListWritersTakeWhatReadersTake<unitPairRatio>("ratio of pairs of units", boundedAt(64),
+                                                      [](std::size_t) { return PlainRatio<std::pair<Unit, Unit>>{}; });
+  expectListWritersTakeWhatReadersTake<binaryNothing>("empty type of the caller's", boundedAt(256),
+                                                      [](std::size_t) { return Nothing{}; });
+  expectListWritersTakeWhatReadersTake<binaryTag>("value of the caller's written as nothing", boundedAt(64),
+                                                  [](std::size_t) { return Tag{}; });
+  expectListWritersTakeWhatReadersTake<binaryPair<binaryUnit, binaryTag>>(
+      "unit and value written as nothing", boundedAt(32), [](std::size_t) { return std::pair<Unit, Tag>{}; });
+  expectListWritersTakeWhatReadersTake<binaryTicket>(
+      "numbered values written as nothing", boundedAt(64),
+      [](std::size_t i) { return Ticket{static_cast<std::int32_t>(i)}; });
+  expectListWritersTakeWhatReadersTake<binaryFastString>(
+      "strings whose hooks write nothing", boundedAt(256 / sizeof(FastString)),
+      [](std::size_t) { return platform::compiler::mkFastString("x"); }, stringsOfNoBytes());
+  // The first 64 marks are set: 320 marks hold 256 clear ones, 321 one too many.
+  expectListWritersTakeWhatReadersTake<binaryMark>("marks, 64 set", {{257, true}, {320, true}, {321, false}},
+                                                   [](std::size_t i) { return Mark{i < 64}; });
+
+  expectListWritersTakeWhatReadersTake<binaryFastString>(
+      "strings written in full", unbounded, [](std::size_t) { return platform::compiler::mkFastString("ab"); });
+  expectListWritersTakeWhatReadersTake<binaryMaybe<binaryUnit>>("optional units", unbounded, [](std::size_t i) {
+    return i % 2 ? std::optional<Unit>() : std::optional<Unit>(Unit{});
+  });
+  expectListWritersTakeWhatReadersTake<binaryEither<binaryUnit, binaryUnit>>(
+      "either units", unbounded, [](std::size_t i) { return i % 2 ? Left<Unit>(Unit{}) : Right<Unit>(Unit{}); });
+  expectListWritersTakeWhatReadersTake<binaryPair<binaryUnit, binaryBool>>(
+      "unit and bool", unbounded, [](std::size_t i) {
+        return std::pair<Unit, bool>{Unit{}, i % 2 == 0};
+      });
+  expectListWritersTakeWhatReadersTake<binaryTuple<binaryTag, binaryUnit, binaryWord8>>(
+      "value written as nothing, unit and byte", unbounded, [](std::size_t i) {
+        return std::tuple<Tag, Unit, Byte>{Tag{}, Unit{}, static_cast<Byte>(i)};
+      });
+  expectListWritersTakeWhatReadersTake<binaryRatio<binaryWord8>>("ratio of bytes", unbounded, [](std::size_t i) {
+    return PlainRatio<Byte>{static_cast<Byte>(i), 1};
+  });
+  expectListWritersTakeWhatReadersTake<unitList>("lists of units", unbounded,
+                                                 [](std::size_t i) { return std::vector<Unit>(i % 3); });
 }
 
 TEST(NonEmptyRecord, HeadThenTailAsOneList) {

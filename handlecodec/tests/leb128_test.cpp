@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <type_traits>
 #include <vector>
 
 #include "handlecodec/tests/support.h"
@@ -276,6 +277,7 @@ TEST(Leb128HighWater, BytesStoredThroughAHandedOutBufferAreKept) {
     void (*store)(BinHandle&); // stores 0xAA at offset 5, not through the handle
   };
   const Way ways[] = {
+      {"writableData", [](BinHandle& h) { h.writableData()[5] = 0xAA; }},
       {"handleData", [](BinHandle& h) { handleData(h).buffer[5] = 0xAA; }},
       {"withBinBuffer",
        [](BinHandle& h) {
@@ -297,6 +299,19 @@ TEST(Leb128HighWater, BytesStoredThroughAHandedOutBufferAreKept) {
     binaryList<binaryInt>.put_(list, {1, -1});
     EXPECT_EQ(Bytes(list.data(), list.data() + 8), (Bytes{2, 1, 0x7F, 0, 0, 0xAA, 0, 0})) << way.name;
   }
+}
+
+// The buffer a handle shares with whoever holds it, and its first byte, are read-only: bytes are
+// stored only through the ways above, which count them, and holding the buffer counts nothing.
+TEST(Leb128HighWater, TheSharedBufferIsReadOnly) {
+  BinHandle h = openBinMem(64);
+  static_assert(std::is_same_v<decltype(h.buffer()[3]), const Byte&>);
+  static_assert(std::is_same_v<decltype(h.data()), const Byte*>);
+  const ConstBinBuffer held = h.buffer();
+  EXPECT_EQ(held.get(), h.data());
+  EXPECT_EQ(h.written(), 0);
+  putULEB128<std::uint32_t>(h, 5);
+  EXPECT_EQ(Bytes(held.get(), held.get() + 4), (Bytes{5, 0, 0, 0}));
 }
 
 } // namespace
