@@ -26,6 +26,7 @@ using platform::testing::countHex;
 using platform::testing::failedAt;
 using platform::testing::hex;
 using platform::testing::hexOf;
+using platform::testing::refusalOf;
 using platform::testing::whole;
 using End = platform::testing::ChildOutcome::End;
 
@@ -137,14 +138,6 @@ TEST(HostileLists, WritersRefuseMoreThan256ElementsOfNoBytes) {
   static constexpr auto unitLists = platform::stream::binaryOf<std::vector<std::vector<Unit>>>();
   const std::vector<std::vector<Unit>> secondTooLong{{}, std::vector<Unit>(257)};
   const std::string refusal(platform::stream::messages::tooManyBytelessElements);
-  const auto refusalOf = [](const auto& action) {
-    try {
-      action();
-    } catch (const std::invalid_argument& e) {
-      return std::string(e.what());
-    }
-    return std::string("no refusal");
-  };
   EXPECT_EQ(refusalOf([] { (void)binaryUnits.put(std::vector<Unit>(257)); }), refusal);
   EXPECT_EQ(refusalOf([] { (void)astcodec::binaryUnit.putList(std::vector<Unit>(257)); }), refusal);
   EXPECT_EQ(refusalOf([&] { (void)unitLists.put(secondTooLong); }), refusal);

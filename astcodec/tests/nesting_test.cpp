@@ -67,39 +67,19 @@ TEST(Nesting, TreeAtTheLimitEncodesDecodesAndIsDestroyed) {
 // fails at the level past the limit.
 TEST(Nesting, OneLevelDeeperIsRefusedByPutAndByGet) {
   const Exp tooDeep = nested(maxNestingDepth + 1);
-  const auto refusedWith = [](const std::function<void()>& encode) {
-    try {
-      encode();
-    } catch (const std::invalid_argument& e) {
-      return std::string(e.what());
-    }
-    return std::string("no refusal");
-  };
   const std::string refusal(platform::stream::messages::tooDeepToWrite);
-  EXPECT_EQ(refusedWith([&] { (void)platform::bytes::toLazyByteString(binaryExp.put(tooDeep)); }), refusal);
-  EXPECT_EQ(refusedWith([&] { (void)written([&](BufferWriter& w) { binaryExp.write(w, tooDeep); }); }), refusal);
-  EXPECT_EQ(refusedWith([&] {
-              (void)platform::bytes::toLazyByteString(binaryExp.putList({Exp(), tooDeep}));
-            }),
-            refusal);
+  EXPECT_EQ(refusalOf([&] { (void)platform::bytes::toLazyByteString(binaryExp.put(tooDeep)); }), refusal);
+  EXPECT_EQ(refusalOf([&] { (void)written([&](BufferWriter& w) { binaryExp.write(w, tooDeep); }); }), refusal);
+  EXPECT_EQ(refusalOf([&] { (void)platform::bytes::toLazyByteString(binaryExp.putList({Exp(), tooDeep})); }), refusal);
   // Inside another value, through a box, the count goes on.
   const Exp wrapped(Exp_26{nested(maxNestingDepth)});
-  EXPECT_EQ(refusedWith([&] { (void)platform::bytes::toLazyByteString(binaryExp.put(wrapped)); }), refusal);
+  EXPECT_EQ(refusalOf([&] { (void)platform::bytes::toLazyByteString(binaryExp.put(wrapped)); }), refusal);
   // A refusal leaves the writer able to write the deepest accepted value again.
   EXPECT_EQ(written([&](BufferWriter& w) { binaryExp.write(w, nested(maxNestingDepth)); }).size(),
             nestedBytes(maxNestingDepth).size());
 
   auto rejected = platform::stream::runGetOrFail(binaryExp, whole(nestedBytes(maxNestingDepth + 1)));
   EXPECT_TRUE(failedAt(rejected, maxNestingDepth, platform::stream::messages::tooDeep));
-}
-
-std::string refusalOf(const std::function<void()>& write) {
-  try {
-    write();
-  } catch (const std::invalid_argument& e) {
-    return e.what();
-  }
-  return "no refusal";
 }
 
 constexpr int farTooDeep = 200000;

@@ -1,6 +1,8 @@
 // The test kit's helpers, compiled once.
 #include "platform/testing/test_kit.h"
 
+#include <stdexcept>
+
 #include "platform/bytes/scheduled_driver.h"
 
 namespace platform::testing {
@@ -72,6 +74,15 @@ std::vector<Byte> count8(std::int64_t n) {
 
 std::vector<Byte> written(const std::function<void(BufferWriter&)>& write) {
   return flat(platform::bytes::runScheduled({1 << 20}, write).bytes);
+}
+
+std::string refusalOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const std::invalid_argument& e) {
+    return e.what();
+  }
+  return "no refusal";
 }
 
 } // namespace platform::testing

@@ -49,4 +49,7 @@ std::vector<Byte> count8(std::int64_t n);
 // Runs `write` into one large buffer and returns the bytes.
 std::vector<Byte> written(const std::function<void(BufferWriter&)>& write);
 
+// The message of the std::invalid_argument that `action` throws, or "no refusal" when it returns.
+std::string refusalOf(const std::function<void()>& action);
+
 } // namespace platform::testing

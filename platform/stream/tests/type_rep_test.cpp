@@ -68,34 +68,24 @@ TEST(TypeReps, OneLevelDeeperThanTheReaderAcceptsIsRefusedWhenWritten) {
 // A name that is not well-formed UTF-8 has no encoding: put refuses it before copying, and of a name and a level too
 // deep, the one the writer meets first, names before arguments and arguments in order.
 TEST(TypeReps, PutRefusesWhatTheWriterMeetsFirst) {
-  const auto refusalOf = [](const TypeRep& rep) {
-    std::string put = "no refusal";
-    std::string write = "no refusal";
-    try {
-      (void)binaryTypeRep.put(rep);
-    } catch (const std::invalid_argument& e) {
-      put = e.what();
-    }
-    try {
-      (void)platform::bytes::toLazyByteString(Builder([&rep](BufferWriter& w) { binaryTypeRep.write(w, rep); }));
-    } catch (const std::invalid_argument& e) {
-      write = e.what();
-    }
-    EXPECT_EQ(put, write);
+  // What put refuses, which is what the writer refuses.
+  const auto refusalOfPut = [](const TypeRep& rep) {
+    const std::string put = refusalOf([&rep] { (void)binaryTypeRep.put(rep); });
+    EXPECT_EQ(put, refusalOf([&rep] { (void)written([&rep](BufferWriter& w) { binaryTypeRep.write(w, rep); }); }));
     return put;
   };
   const std::string illFormed(msg::illFormedString);
-  EXPECT_EQ(refusalOf(TypeRep{"p", "m", "\xff", {}}), illFormed);
-  EXPECT_EQ(refusalOf(TypeRep{"p", "m", "f", {TypeRep{}, TypeRep{"\xc1\xbf", "m", "t", {}}}}), illFormed);
+  EXPECT_EQ(refusalOfPut(TypeRep{"p", "m", "\xff", {}}), illFormed);
+  EXPECT_EQ(refusalOfPut(TypeRep{"p", "m", "f", {TypeRep{}, TypeRep{"\xc1\xbf", "m", "t", {}}}}), illFormed);
   TypeRep badThenDeep{"p", "m", "f", {}};
   badThenDeep.arguments.push_back(TypeRep{"p", "\xff", "t", {}});
   badThenDeep.arguments.push_back(nestedRep(Reader::maxDepth));
-  EXPECT_EQ(refusalOf(badThenDeep), illFormed);
+  EXPECT_EQ(refusalOfPut(badThenDeep), illFormed);
   TypeRep deepThenBad{"p", "m", "f", {}};
   deepThenBad.arguments.push_back(nestedRep(Reader::maxDepth));
   deepThenBad.arguments.push_back(TypeRep{"p", "\xff", "t", {}});
-  EXPECT_EQ(refusalOf(deepThenBad), msg::tooDeepToWrite);
-  EXPECT_EQ(refusalOf(TypeRep{"p", "m", "\xed\xa0\x80", {}}), "no refusal");
+  EXPECT_EQ(refusalOfPut(deepThenBad), msg::tooDeepToWrite);
+  EXPECT_EQ(refusalOfPut(TypeRep{"p", "m", "\xed\xa0\x80", {}}), "no refusal");
 }
 
 TEST(TypeReps, HundredsOfThousandsOfLevelsAreCopiedComparedPrintedAndDestroyed) {
