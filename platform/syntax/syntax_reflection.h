@@ -203,22 +203,25 @@ template <std::size_t N> constexpr std::array<std::string_view, N> splitNames(st
 #define BINKIT_SUM(Type, ...)                                                                                          \
   BINKIT_SUM_TEARDOWN_SCOPE(Type)                                                                                      \
   BINKIT_SUM_MEMBERS(Type, __VA_ARGS__)                                                                                \
+  BINKIT_SUM_IN_PLACE_PAIRED(Type)                                                                                     \
   BINKIT_SUM_FROM_CONSTRUCTOR(Type)                                                                                    \
   BINKIT_SUM_DECLARE_OUT_OF_LINE(Type)                                                                                 \
-  Type() = default;
+  Type() : value(::platform::syntax::detail::buildPaired([] { return Variant(); })) {}
 
 // As BINKIT_SUM, for a sum whose constructor 0 holds the type itself: default construction holds
 // the field-less constructor `DefaultIndex` instead, so that a default value is finite.
 #define BINKIT_SUM_DEFAULT(Type, DefaultIndex, ...)                                                                    \
   BINKIT_SUM_TEARDOWN_SCOPE(Type)                                                                                      \
   BINKIT_SUM_MEMBERS(Type, __VA_ARGS__)                                                                                \
+  BINKIT_SUM_IN_PLACE_PAIRED(Type)                                                                                     \
   BINKIT_SUM_FROM_CONSTRUCTOR(Type)                                                                                    \
   BINKIT_SUM_DECLARE_OUT_OF_LINE(Type)                                                                                 \
-  Type() : value(std::in_place_index<DefaultIndex>) {}
+  Type() : value(::platform::syntax::detail::buildPaired([] { return Variant(std::in_place_index<DefaultIndex>); })) {}
 
 // As BINKIT_SUM with everything inline, for sum templates.
 #define BINKIT_SUM_INLINE(Type, ...)                                                                                   \
   BINKIT_SUM_MEMBERS(Type, __VA_ARGS__)                                                                                \
+  template <std::size_t I> explicit Type(std::in_place_index_t<I> at) : value(at) {}                                   \
   BINKIT_SUM_FROM_CONSTRUCTOR_INLINE(Type)                                                                             \
   Type() = default;                                                                                                    \
   friend bool operator==(const Type& a, const Type& b) { return ::platform::syntax::detail::sumEquals(a, b); }         \
@@ -232,9 +235,13 @@ template <std::size_t N> constexpr std::array<std::string_view, N> splitNames(st
 #define BINKIT_SUM_MEMBERS(Type, ...)                                                                                  \
   using Variant = std::variant<__VA_ARGS__>;                                                                           \
   static constexpr std::string_view name = #Type;                                                                      \
-  Variant value;                                                                                                       \
-  /* Holding a default constructor I, built in place (for readers). */                                                 \
-  template <std::size_t I> explicit Type(std::in_place_index_t<I> at) : value(at) {}
+  Variant value;
+
+// Holding a default constructor I, built in place (for readers), the teardown count kept paired.
+#define BINKIT_SUM_IN_PLACE_PAIRED(Type)                                                                               \
+  template <std::size_t I>                                                                                             \
+  explicit Type(std::in_place_index_t<I> at)                                                                           \
+      : value(::platform::syntax::detail::buildPaired([at] { return Variant(at); })) {}
 
 // Kept as written: clang-format would join each requires-clause with the declaration it constrains.
 // clang-format off

@@ -6,6 +6,11 @@
 // queued on the thread, and the outermost destructor destroys the queued nodes one at a time once
 // it is done. The stack then holds at most `maxTeardownNesting` sum levels, whatever the depth of
 // the tree.
+//
+// The count is raised in the sum's destructor and lowered by the scope member declared before the
+// sum's value. A constructor that throws destroys that member without the destructor having run,
+// so every constructor builds its value through `buildPaired`, which raises the count before the
+// exception leaves: a failed copy leaves the count where it was.
 
 #include <cstddef>
 #include <new>
@@ -54,5 +59,16 @@ public:
     if (--s.nesting == 0 && s.count != 0) TeardownQueue::drain();
   }
 };
+
+// The sum's value built by `build`, in a constructor's member initialiser; should building throw,
+// the count is raised once, to be lowered again by the unfinished sum's scope.
+template <class Build> auto buildPaired(Build&& build) -> decltype(build()) {
+  try {
+    return build();
+  } catch (...) {
+    ++TeardownQueue::state.nesting;
+    throw;
+  }
+}
 
 } // namespace platform::syntax::detail

@@ -76,8 +76,11 @@ template <class V> void moveAssignVariant(V& target, V& source) noexcept {
 // At namespace scope in a library source: the out-of-line members of a sum.
 #define BINKIT_SUM_OUT_OF_LINE(Type)                                                                                   \
   Type::Type(::platform::syntax::detail::FromConstructor, std::size_t index, void* alt, bool boxing)                   \
-      : value(::platform::syntax::detail::fromConstructor<Variant>(index, alt, boxing)) {}                             \
-  Type::Type(const Type& other) : value(::platform::syntax::detail::copyVariant(other.value)) {}                       \
+      : value(::platform::syntax::detail::buildPaired(                                                                 \
+            [&] { return ::platform::syntax::detail::fromConstructor<Variant>(index, alt, boxing); })) {}              \
+  Type::Type(const Type& other)                                                                                        \
+      : value(::platform::syntax::detail::buildPaired(                                                                 \
+            [&] { return ::platform::syntax::detail::copyVariant(other.value); })) {}                                  \
   Type::Type(Type&& other) noexcept : value(::platform::syntax::detail::moveVariant(other.value)) {}                   \
   Type& Type::operator=(const Type& other) {                                                                           \
     if (this != &other) {                                                                                              \

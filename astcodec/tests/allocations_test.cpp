@@ -1,20 +1,26 @@
-// What decoding allocates: a name longer than the inline capacity takes its one block, and a
-// non-empty list its one vector, nothing more. Counted by replacing the global operator new in
-// this program; each count is the difference to a value of the same shape that allocates
-// nothing of its own (a short name), so the reader's own bookkeeping cancels out.
+// What decoding and put allocate, and what a failed allocation leaves behind. Decoding: a name
+// longer than the inline capacity takes its one block, and a non-empty list its one vector,
+// nothing more. put: one copy of the value. Counted by replacing the global operator new in this
+// program, which can also be told to fail at a given allocation; each count is the difference to
+// a value of the same shape that allocates nothing of its own (a short name, an empty list), so
+// the bookkeeping of the reader or the builder cancels out.
 #include <gtest/gtest.h>
 
 #include <cstddef>
 #include <cstdlib>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "astcodec/astcodec.h"
+#include "astcodec/tests/nested_values.h"
+#include "platform/syntax/teardown.h"
 #include "platform/testing/test_kit.h"
 
 namespace {
 long allocations = 0;
 long releases = 0;
+long failingAllocation = -1; // the value of `allocations` at which operator new fails, once
 } // namespace
 
 // GCC sees malloc'd memory released by the replaced operator delete and would warn.
@@ -22,9 +28,12 @@ long releases = 0;
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 #endif
 
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  if (++allocations == failingAllocation) return nullptr;
+  return std::malloc(size == 0 ? 1 : size);
+}
 void* operator new(std::size_t size) {
-  ++allocations;
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  if (void* p = operator new(size, std::nothrow)) return p;
   throw std::bad_alloc();
 }
 void operator delete(void* p) noexcept {
@@ -134,6 +143,44 @@ TEST(DecodeAllocations, TheReaderOfOneChunkAllocatesNothingOfItsOwn) {
   const auto name = platform::stream::runGet(astcodec::binaryOccName, input);
   EXPECT_EQ(allocations - beforeDecode, 0) << "a decode";
   EXPECT_EQ(name.f0.view(), "abc");
+}
+
+// put copies the value into its builder once: what put of a list allocates beyond put of an empty
+// list is what one copy of the list allocates.
+TEST(PutAllocations, PutCopiesTheValueOnce) {
+  using platform::syntax::Exp;
+  static constexpr auto expressions = platform::stream::binaryList<astcodec::binaryExp>();
+  const auto allocationsOf = [](auto&& make) {
+    const long before = allocations;
+    const auto made = make();
+    return allocations - before;
+  };
+  std::vector<Exp> list;
+  for (int i = 0; i < 1000; ++i) list.push_back(platform::syntax::Exp_26{Exp(platform::syntax::Exp_29{""})});
+  const long copy = allocationsOf([&] { return list; });
+  EXPECT_EQ(copy, 1001) << "the vector and a box per expression";
+  const long builder = allocationsOf([] { return expressions.put({}); });
+  EXPECT_EQ(allocationsOf([&] { return expressions.put(list); }) - builder, copy);
+
+  const Exp deep = astcodec::testing::nested(1000);
+  const long deepCopy = allocationsOf([&] { return deep; });
+  const long leafBuilder = allocationsOf([] { return astcodec::binaryExp.put(Exp(platform::syntax::Exp_29{""})); });
+  EXPECT_EQ(allocationsOf([&] { return astcodec::binaryExp.put(deep); }) - leafBuilder, deepCopy);
+}
+
+// A copy that fails part way (here inside put) destroys the levels it has built without their
+// sums' destructors; the thread's count of running destructors must come out where it was, or
+// destroying a deep tree on that thread later recurses without bound.
+TEST(FailedCopies, LeaveTheTeardownOfTheirThreadBounded) {
+  const platform::syntax::Exp value = astcodec::testing::nested(1500);
+  for (int round = 0; round < 250; ++round) {
+    failingAllocation = allocations + 1490;
+    EXPECT_THROW((void)astcodec::binaryExp.put(value), std::bad_alloc);
+    failingAllocation = -1;
+  }
+  EXPECT_EQ(platform::syntax::detail::TeardownQueue::state.nesting, 0);
+  { const platform::syntax::Exp deep = astcodec::testing::nested(300000); }
+  SUCCEED() << "300,000 levels destroyed";
 }
 
 } // namespace
