@@ -39,10 +39,12 @@ template <class T, class C> T readOne(Reader& r) { return C::read(r); }
 template <class T, class C> void writeVector(BufferWriter& w, const std::vector<T>& v) { ListCodec<T, C>::write(w, v); }
 template <class T, class C> void checkOne(const T& v) { C::checkWritable(v); }
 // put and putList refuse a value the codec refuses (ChecksWritable) before they copy it into the
-// builder, so that a value without an encoding is never copied, whatever its depth.
+// builder, so that a value without an encoding is never copied, whatever its depth. The builder
+// holds the one copy: captured as a T of its own, not as a `const T`, it moves into the builder's
+// step.
 template <class T, class C> Builder putOne(const T& v) {
   if constexpr (ChecksWritable<C, T>) C::checkWritable(v);
-  return Builder([v](BufferWriter& w) { C::write(w, v); });
+  return Builder([copy = T(v)](BufferWriter& w) { C::write(w, copy); });
 }
 template <class T, class C> Builder putVector(const std::vector<T>& v) {
   checkListWritable<T, C>(v);
