@@ -45,15 +45,18 @@ inline void seekFromSlot(BinHandle& h, Bin<void> target) {
 } // namespace deferred_detail
 
 // A value read when first needed, at most once even under concurrent first use, through a
-// reader of its own over the buffer the value was made over. The value holds that buffer, so the
-// owner may go on writing and growing the handle on another thread: growth puts a new buffer into
-// the handle and never frees or changes the one a pending read uses. Bytes changed within the
-// capacity before first use are the bytes read. Copies share the value. A failed read raises its
-// error where the value is needed and is tried again next time.
+// reader of its own over the buffer the value was made over. The reader's capacity is the value's
+// end, so no read, whatever loads it makes, touches a byte past the value. The value holds that
+// buffer, so the owner may go on writing and growing the handle on another thread: growth puts a
+// new buffer into the handle and never frees or changes the one a pending read uses, and writes
+// after the value's end are never read. Bytes of the value changed before first use are the bytes
+// read. Copies share the value. A failed read raises its error where the value is needed and is
+// tried again next time; a value its end cuts short is the end-of-input error.
 template <class T> class Lazy {
 public:
-  Lazy(const Binary<T>& record, const BinHandle& source, Int start)
-      : state_(std::make_shared<State>(record, source, start)) {}
+  // The value's bytes are [start, end), within the source's capacity.
+  Lazy(const Binary<T>& record, const BinHandle& source, Int start, Int end)
+      : state_(std::make_shared<State>(record, source, start, end)) {}
 
   const T& get() const {
     State& s = *state_;
@@ -62,7 +65,7 @@ public:
       if (!s.ready.load(std::memory_order_relaxed)) {
         BinHandle reader(s.userData, std::make_shared<Int>(0),
                          std::make_shared<BinHandle::Store>(
-                             BinHandle::Store{s.capacity, std::const_pointer_cast<Byte[]>(s.buffer), s.capacity}));
+                             BinHandle::Store{s.end, std::const_pointer_cast<Byte[]>(s.buffer), s.end}));
         seekBinNoExpand(reader, s.start);
         s.value.emplace(s.record.get(reader));
         s.userData.reset();
@@ -80,14 +83,15 @@ private:
   // What the reader is made of, kept until the value is read: the reader itself is made only then,
   // so that a value never read costs one allocation.
   struct State {
-    State(const Binary<T>& r, const BinHandle& h, Int s)
-        : record(r), userData(h.sharedUserData()), buffer(h.buffer()), capacity(h.capacity()), start(s) {}
+    State(const Binary<T>& r, const BinHandle& h, Int s, Int e)
+        : record(r), userData(h.sharedUserData()), buffer(h.buffer()), start(s), end(e) {}
     Binary<T> record;
     std::shared_ptr<const UserData> userData;
     // Read only: the reader made of it never stores.
     ConstBinBuffer buffer;
-    Int capacity;
     Int start;
+    // The reader's capacity: the buffer holds at least this many bytes.
+    Int end;
     std::mutex mutex;
     std::atomic<bool> ready{false};
     std::optional<T> value;
@@ -108,13 +112,14 @@ template <class T> void lazyPut(const Binary<T>& record, BinHandle& h, const T& 
 // Reads the slot and skips the value. Neither the skip nor the deferred read ever grows the buffer
 // (a reader has no use for room past the capacity, and growth driven by stored offsets would let a
 // few hostile bytes double the buffer again and again): an end offset from the value's start (a
-// value of no bytes) to the capacity becomes the cursor, any other (a damaged slot) is the panic
-// "seekBinNoExpand: seek out of range" with the cursor after the slot.
+// value of no bytes) to the capacity becomes the cursor and the end of the deferred read, any
+// other (a damaged slot) is the panic "seekBinNoExpand: seek out of range" with the cursor after
+// the slot.
 template <class T> Lazy<T> lazyGet(const Binary<T>& record, BinHandle& h) {
   const Bin<void> end = fixed_detail::getPosition<void>(h);
   const Int start = h.cursor();
   deferred_detail::seekFromSlot(h, end);
-  return Lazy<T>(record, h, start);
+  return Lazy<T>(record, h, start, end.offset);
 }
 
 template <class T> void lazyPutMaybe(const Binary<T>& record, BinHandle& h, const std::optional<T>& x) {

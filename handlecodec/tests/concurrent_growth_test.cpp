@@ -5,6 +5,7 @@
 #include "handlecodec/tests/support.h"
 
 #include <atomic>
+#include <cstdint>
 #include <string>
 #include <thread>
 #include <vector>
@@ -77,6 +78,49 @@ TEST(ConcurrentGrowth, DeferredValuesForcedWhileTheOwnerGrowsTheHandle) {
     for (auto& t : threads) t.join();
     EXPECT_EQ(wrong.load(), 0);
   }
+}
+
+// Writes x as a deferred value at the start of a handle with room to spare (checking its bytes,
+// slot included), then, in each round, forces it on a second thread while the owner writes
+// integers right after it, all within the capacity; a failure at the first wrong read.
+template <class T>
+::testing::AssertionResult forcedWhileTheOwnerWritesAfter(const Binary<T>& record, const T& x, const Bytes& layout) {
+  constexpr Int capacity = 64;
+  constexpr int rounds = 50;
+  constexpr int writes = 8;
+  for (int round = 0; round < rounds; ++round) {
+    BinHandle h = openBinMem(capacity);
+    lazyPut(record, h, x);
+    if (written(h) != layout) return ::testing::AssertionFailure() << "not the layout";
+    BinHandle reading = h.withOwnCursor();
+    const Lazy<T> value = lazyGet(record, reading);
+    std::atomic<bool> go{false};
+    bool right = false;
+    std::thread reader([&] {
+      while (!go.load()) std::this_thread::yield();
+      right = value.get() == x;
+    });
+    go = true;
+    for (int i = 0; i < writes; ++i) binaryInt.put_(h, 7);
+    reader.join();
+    if (!right) return ::testing::AssertionFailure() << "wrong value in round " << round;
+    if (h.capacity() != capacity) return ::testing::AssertionFailure() << "the owner grew the handle";
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// The owner goes on writing just after a deferred value, within the capacity, while another
+// thread reads it: the read takes the value's bytes only, so it never meets those writes. Values
+// end in a one-byte and in multi-byte LEB128 integers, whose readers would otherwise load a whole
+// word that runs into the bytes after the value.
+TEST(ConcurrentGrowth, DeferredValuesForcedWhileTheOwnerWritesRightAfterThem) {
+  EXPECT_TRUE(forcedWhileTheOwnerWritesAfter(binaryInt, Int{5}, {0, 0, 0, 5, 0x05}));
+  // 2^40: six bytes.
+  EXPECT_TRUE(forcedWhileTheOwnerWritesAfter(binaryInt64, std::int64_t{1} << 40,
+                                             {0, 0, 0, 0x0A, 0x80, 0x80, 0x80, 0x80, 0x80, 0x20}));
+  // Two integers, the last of them 300: two bytes.
+  EXPECT_TRUE(forcedWhileTheOwnerWritesAfter(binaryFingerprint, platform::compiler::Fingerprint{1, 300},
+                                             {0, 0, 0, 7, 0x01, 0xAC, 0x02}));
 }
 
 } // namespace

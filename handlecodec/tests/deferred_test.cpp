@@ -112,6 +112,53 @@ TEST(Deferred, DamagedValueFailsOnlyWhenUsed) {
   expectEndOfInput([&] { (void)short_.get(); });
 }
 
+// The deferred read takes the bytes from the value's start to the end its slot holds, and no more:
+// a slot whose end cuts the value short reads as the end-of-input error, when the value is used
+// and again on each later use, even with the rest of the value in the buffer after that end.
+TEST(Deferred, DeferredReadStaysWithinTheValue) {
+  // The three bytes 1 2 3 at 4..7, but an end of 6.
+  BinHandle cut = handleOver({0, 0, 0, 6, 1, 2, 3, 0x2A});
+  threeReads = 0;
+  const Lazy<Int> three = lazyGet(binaryThree, cut);
+  EXPECT_EQ(cut.cursor(), 6);
+  expectEndOfInput([&] { (void)three.get(); });
+  EXPECT_FALSE(three.forced());
+  expectEndOfInput([&] { (void)three.get(); });
+  EXPECT_EQ(threeReads, 2);
+  EXPECT_EQ(cut.cursor(), 6);
+
+  // LEB128: 300 is AC 02 at 4..6, zeros after it. An end of 5 leaves the value's last byte out;
+  // an end of 4 leaves it no bytes.
+  for (const Byte end : {Byte{5}, Byte{4}}) {
+    BinHandle leb = handleOver({0, 0, 0, end, 0xAC, 0x02, 0, 0, 0, 0, 0, 0, 0, 0});
+    const Lazy<Int> value = lazyGet(binaryInt, leb);
+    EXPECT_EQ(leb.cursor(), end);
+    expectEndOfInput([&] { (void)value.get(); });
+    expectEndOfInput([&] { (void)value.get(); });
+    EXPECT_FALSE(value.forced());
+  }
+
+  // The optional form: tag 1, then the same cut slot.
+  BinHandle maybe = handleOver({1, 0, 0, 0, 7, 1, 2, 3});
+  const auto present = lazyGetMaybe(binaryThree, maybe);
+  ASSERT_TRUE(present.has_value());
+  EXPECT_EQ(maybe.cursor(), 7);
+  expectEndOfInput([&] { (void)present->get(); });
+  expectEndOfInput([&] { (void)present->get(); });
+  EXPECT_FALSE(present->forced());
+
+  // Values the slot's end covers read right whatever bytes follow them: bytes with every bit set
+  // (a continuation in LEB128) directly after 300, and a slot whose end lies past the value.
+  BinHandle followed = handleOver({0, 0, 0, 6, 0xAC, 0x02, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF});
+  const Lazy<Int> exact = lazyGet(binaryInt, followed);
+  EXPECT_EQ(getByte(followed), 0xFF);
+  EXPECT_EQ(exact.get(), 300);
+  BinHandle past = handleOver({0, 0, 0, 8, 1, 2, 3, 0x2A});
+  const Lazy<Int> within = lazyGet(binaryThree, past);
+  EXPECT_EQ(past.cursor(), 8);
+  EXPECT_EQ(within.get(), 1);
+}
+
 // A damaged end slot never makes the handle grow towards its claimed offset.
 TEST(Deferred, DamagedEndSlotIsThePanicAndAllocatesNothing) {
   for (Bytes slot : {Bytes{0x7F, 0xFF, 0xFF, 0xF0}, Bytes{0xFF, 0xFF, 0xFF, 0xFE}, Bytes{0, 0, 0, 9}}) {
@@ -211,7 +258,7 @@ TEST(Deferred, OptionalSections) {
   EXPECT_EQ(h.cursor(), 9);
   EXPECT_EQ(present->get(), 4);
 
-  BinHandle other = handleOver({0x2A, 0, 0, 0, 5, 7});
+  BinHandle other = handleOver({0x2A, 0, 0, 0, 6, 7});
   const auto anyByte = lazyGetMaybe(binaryWord8, other);
   ASSERT_TRUE(anyByte.has_value());
   EXPECT_EQ(anyByte->get(), 7);
