@@ -1,13 +1,19 @@
 // LEB128 put and get of 1 Mi Word64 and Int64 values of mixed lengths (1 to 10 bytes each) through
 // the handle codec's records, beside LLVM's pointer-based encode/decode ULEB128/SLEB128 on the same
-// values. Bytes per second are bytes of encoding.
+// values; and a list of 100 k mentions of 1,000 interned strings through a string table's hook,
+// beside its count and each mention written one by one through the table. Bytes per second are
+// bytes of encoding.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <functional>
 #include <limits>
+#include <string>
+#include <tuple>
 #include <type_traits>
 #include <vector>
 
+#include "bench/paired_rounds.h"
 #include "bench/summary.h"
 #include "handlecodec/handlecodec.h"
 
@@ -77,6 +83,89 @@ BENCHMARK_TEMPLATE(BM_Put, std::uint64_t, binaryWord64)->Name("handlecodec/Word6
 BENCHMARK_TEMPLATE(BM_Get, std::uint64_t, binaryWord64)->Name("handlecodec/Word64/get");
 BENCHMARK_TEMPLATE(BM_Put, std::int64_t, binaryInt64)->Name("handlecodec/Int64/put");
 BENCHMARK_TEMPLATE(BM_Get, std::int64_t, binaryInt64)->Name("handlecodec/Int64/get");
+
+using platform::compiler::FastString;
+
+constexpr std::size_t kMentions = 100'000;
+constexpr int kStringTableRounds = 201;
+
+// Mentions of 1,000 strings in turn.
+const std::vector<FastString>& mentions() {
+  static const std::vector<FastString> v = [] {
+    std::vector<FastString> out;
+    out.reserve(kMentions);
+    for (std::size_t i = 0; i < kMentions; ++i) out.emplace_back("Module" + std::to_string(i % 1000) + ".name");
+    return out;
+  }();
+  return v;
+}
+
+// The mentions written into one handle through one string table, in paired rounds (their ratio is
+// what the rows are for, and the machine drifts between rows run one after the other): as a list,
+// the count then each mention through the hook of the handle initFSTable gives, and the same bytes
+// as the count and each mention through the table itself. The table knows every string after the
+// first run.
+class StringTableSession {
+public:
+  StringTableSession() : h_(openBinMem(static_cast<Int>(kMentions * 5 + 16))), table_(initFSTable(h_)) {
+    rounds_.add("list", [this] {
+      seekBin(h_, 0);
+      binaryList<binaryFastString>.put_(std::get<0>(table_), mentions());
+      return h_.cursor();
+    });
+    rounds_.add("one_by_one", [this] {
+      seekBin(h_, 0);
+      putCountForm(h_, mentions().size());
+      for (const FastString& s : mentions()) putDictFastString(std::get<1>(table_), h_, s);
+      return h_.cursor();
+    });
+    rounds_.run(kStringTableRounds);
+    // The list's bytes are those of the reference, which wrote last.
+    const Bytes reference = writtenBytes();
+    binaryList<binaryFastString>.put_(std::get<0>(table_), mentions());
+    sameBytes_ = writtenBytes() == reference;
+    bytes_ = static_cast<std::int64_t>(reference.size());
+    bench::addPairedRatio("handlecodec string table list put / count and mentions one by one",
+                          rounds_.ratio("list", "one_by_one"), rounds_.keptRounds(), "<= 1.1");
+  }
+
+  const bench::PairedRounds& rounds() const noexcept { return rounds_; }
+  std::int64_t bytes() const noexcept { return bytes_; }
+  bool sameBytes() const noexcept { return sameBytes_; }
+
+private:
+  using Bytes = std::vector<Byte>;
+  Bytes writtenBytes() {
+    Bytes out(h_.data(), h_.data() + h_.cursor());
+    seekBin(h_, 0);
+    return out;
+  }
+
+  BinHandle h_;
+  std::tuple<BinHandle, FSTable, std::function<Int()>> table_;
+  bench::PairedRounds rounds_;
+  bool sameBytes_ = false;
+  std::int64_t bytes_ = 0;
+};
+
+// One row: the median time of its write in the paired rounds.
+void BM_StringTableList(benchmark::State& state, const char* op) {
+  static const StringTableSession session;
+  if (!session.sameBytes()) state.SkipWithError("the list and the reference wrote different bytes");
+  const bench::Spread time = session.rounds().time(op);
+  for (auto _ : state) state.SetIterationTime(time.median);
+  state.counters["q1_us"] = time.lower * 1e6;
+  state.counters["q3_us"] = time.upper * 1e6;
+  state.SetBytesProcessed(state.iterations() * session.bytes());
+}
+
+void stringTableRow(benchmark::internal::Benchmark* b) {
+  b->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(1)->Repetitions(1);
+}
+BENCHMARK_CAPTURE(BM_StringTableList, list, "list")->Name("handlecodec/FastString_list/put")->Apply(stringTableRow);
+BENCHMARK_CAPTURE(BM_StringTableList, one_by_one, "one_by_one")
+    ->Name("handlecodec/FastString_list/put/one_by_one")
+    ->Apply(stringTableRow);
 
 #ifdef BINKIT_HAVE_LLVM_LEB128
 

@@ -76,6 +76,10 @@ public:
     if (end > store_->written) store_->written = end;
   }
   Int written() const noexcept { return store_->written; }
+  // The store's cells as they stand, and putting such a copy back: for a writer that undoes what
+  // it wrote (its bytes it puts back itself, through the copy's buffer), even across growth.
+  Store storeState() const { return *store_; }
+  void restoreStore(Store saved) noexcept { *store_ = std::move(saved); }
   // The current buffer, shared, for reading; it stays alive while held, even after growth.
   ConstBinBuffer buffer() const noexcept { return store_->buffer; }
   const UserData& userData() const noexcept { return *usr_; }

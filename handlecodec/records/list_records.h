@@ -11,9 +11,12 @@
 // bytes; and a list may hold at most `maxBytelessElements` (256) elements that take no bytes
 // (such as unit values), fewer of larger values (256 bytes of them, `maxBytelessElementsOf`),
 // one more failing with the end-of-input error, so that a few bytes of counts cannot make a
-// reader loop or allocate without end. Writers of lists, non-empty lists, sets and arrays refuse,
-// before any byte, a list with more elements that take no bytes than that, so that what is
-// written reads back.
+// reader loop or allocate without end. Writers of lists, non-empty lists, sets and arrays refuse a
+// list with more elements that take no bytes than that, so that what is written reads back, and
+// leave the handle as it was: by the count, before any byte, when the elements never take bytes;
+// when the elements' records or hooks decide, by counting them as they are written once, in
+// place, and putting the handle back (cursor, buffer, capacity, high-water mark and bytes) on the
+// first one too many. The hooks have then run for the elements written before it.
 //
 // Values that must be checked when built (a non-empty list, an array's range) are checked right
 // after all their bytes have been read.
@@ -62,40 +65,71 @@ inline constexpr Int maxBytelessElementsOf = std::max<Int>(1, maxBytelessElement
 namespace detail {
 
 [[noreturn]] void throwUnreadableByteless(std::size_t count, Int most);
-// A handle of its own with the hooks of `h`, for writing values only to see what they take.
-BinHandle scratchWithHooksOf(const BinHandle& h);
 
-// Whether more than `most` of the `count` elements that `next` hands out one by one write no
-// bytes: each is written into a scratch handle until the answer is known.
-template <const auto& Elem, class Next>
-bool moreBytelessThan(const BinHandle& h, std::size_t count, std::size_t most, Next& next) {
-  BinHandle scratch = scratchWithHooksOf(h);
-  std::size_t byteless = 0;
-  for (std::size_t left = count; left > most - byteless; --left) {
-    scratch.setCursorUnchecked(0);
-    Elem.put_(scratch, next());
-    if (scratch.cursor() == 0 && ++byteless > most) return true;
+// The handle as it stood before a list: its cursor, its store (capacity, buffer, high-water mark)
+// and the bytes from the cursor up to the mark, which the list may write over. Putting it back
+// restores those bytes and zeroes what the list wrote at or past the old mark, so that the bytes
+// past the mark are zero again; a buffer the list grew into is dropped for the old one.
+class ListUndo {
+public:
+  explicit ListUndo(const BinHandle& h);
+  void restore(BinHandle& h) const noexcept;
+
+private:
+  Int cursor_;
+  BinHandle::Store store_;
+  std::vector<Byte> overwritten_;
+};
+
+// Writes the list of `count` elements that `each(put)` hands to `put` one by one, after `head`
+// (the count, for an array its bounds first). Elements of Writes::unknown past the bound are
+// counted as they are written, one cursor test each, and the list is refused on the first one of
+// no bytes too many, or when an element throws, with the handle put back as it was.
+template <const auto& Elem, class Head, class Each>
+void putCountingByteless(BinHandle& h, std::size_t count, const Head& head, const Each& each) {
+  constexpr std::size_t most = maxBytelessElementsOf<RecordValue<Elem>>;
+  const ListUndo undo(h);
+  try {
+    head(h);
+    std::size_t byteless = 0;
+    each([&](const auto& x) {
+      const Int before = h.cursor();
+      Elem.put_(h, x);
+      if (h.cursor() == before && ++byteless > most) throwUnreadableByteless(count, static_cast<Int>(most));
+    });
+  } catch (...) {
+    undo.restore(h);
+    throw;
   }
-  return false;
 }
 
 // A list of more elements of no bytes than a reader takes would not read back: refused with
-// std::invalid_argument before anything is written. Elements that always take bytes cost nothing
-// here, elements that never do cost one test of the count, and others (as their hooks or values
-// decide) are written once more beforehand, but only when there are more of them than the bound.
-template <const auto& Elem, class Next>
-void refuseUnreadableByteless(const BinHandle& h, std::size_t count, Next next) {
+// std::invalid_argument, leaving the handle as it was. Elements that always take bytes cost
+// nothing here, elements that never do cost one test of the count before any byte, and others (as
+// their hooks or values decide) one test of the cursor each, but only when there are more of them
+// than the bound. The elements are written once, so their hooks run once each.
+template <const auto& Elem, class Head, class Each>
+void putBoundedList(BinHandle& h, std::size_t count, const Head& head, const Each& each) {
   if constexpr (Elem.writes != Writes::bytes) {
     constexpr std::size_t most = maxBytelessElementsOf<RecordValue<Elem>>;
-    if (count <= most) return;
-    if constexpr (Elem.writes == Writes::unknown)
-      if (!moreBytelessThan<Elem>(h, count, most, next)) return;
-    throwUnreadableByteless(count, static_cast<Int>(most));
+    if (count > most) {
+      if constexpr (Elem.writes == Writes::nothing)
+        throwUnreadableByteless(count, static_cast<Int>(most));
+      else
+        return putCountingByteless<Elem>(h, count, head, each);
+    }
   }
+  head(h);
+  each([&h](const auto& x) { Elem.put_(h, x); });
 }
-// The same for the elements of a range, in order.
-template <const auto& Elem, class Range> void refuseUnreadableBytelessIn(const BinHandle& h, const Range& xs) {
-  refuseUnreadableByteless<Elem>(h, std::size(xs), [it = std::begin(xs)]() mutable -> decltype(auto) { return *it++; });
+// The same for the list form of a range, in order.
+template <const auto& Elem, class Range> void putBoundedListOf(BinHandle& h, const Range& xs) {
+  const std::size_t count = std::size(xs);
+  putBoundedList<Elem>(
+      h, count, [count](BinHandle& hh) { putCountForm(hh, count); },
+      [&xs](const auto& put) {
+        for (const auto& x : xs) put(x);
+      });
 }
 
 // What a negative count leads to: elements are read until one fails; an element of no bytes
@@ -134,19 +168,17 @@ std::span<const Byte> getByteListView(BinHandle& h);
 
 namespace detail {
 
-// The record's operations as callables the compiler can inline into the loops.
-template <const auto& Record>
-inline constexpr auto putOf = [](BinHandle& h, const RecordValue<Record>& x) { Record.put_(h, x); };
+// The record's reader as a callable the compiler can inline into the loops.
 template <const auto& Record> inline constexpr auto getOf = [](BinHandle& h) { return Record.get(h); };
 
 template <const auto& Elem> void putList(BinHandle& h, const std::vector<RecordValue<Elem>>& xs) {
-  refuseUnreadableBytelessIn<Elem>(h, xs);
   if constexpr (requires { typename Leb128FormOf<Elem>::Wire; }) {
-    // Machine integers: one loop with the cursor in a local.
+    // Machine integers, which always take bytes: one loop with the cursor in a local.
+    static_assert(Elem.writes == Writes::bytes);
     putCountForm(h, xs.size());
     leb128_detail::putEach<typename Leb128FormOf<Elem>::Wire, Leb128FormOf<Elem>::isSigned>(h, xs);
   } else {
-    putListForm(h, xs, putOf<Elem>);
+    putBoundedListOf<Elem>(h, xs);
   }
 }
 template <const auto& Elem> std::vector<RecordValue<Elem>> getList(BinHandle& h) {
@@ -154,9 +186,7 @@ template <const auto& Elem> std::vector<RecordValue<Elem>> getList(BinHandle& h)
 }
 
 template <const auto& Elem> void putNonEmpty(BinHandle& h, const NonEmpty<RecordValue<Elem>>& xs) {
-  refuseUnreadableBytelessIn<Elem>(h, xs);
-  putCountForm(h, xs.size());
-  for (const auto& x : xs) Elem.put_(h, x);
+  putBoundedListOf<Elem>(h, xs);
 }
 template <const auto& Elem> NonEmpty<RecordValue<Elem>> getNonEmpty(BinHandle& h) {
   auto items = getList<Elem>(h);
@@ -165,8 +195,7 @@ template <const auto& Elem> NonEmpty<RecordValue<Elem>> getNonEmpty(BinHandle& h
 }
 
 template <const auto& Elem> void putSet(BinHandle& h, const std::set<RecordValue<Elem>>& xs) {
-  refuseUnreadableBytelessIn<Elem>(h, xs);
-  putListForm(h, xs, putOf<Elem>);
+  putBoundedListOf<Elem>(h, xs);
 }
 template <const auto& Elem> std::set<RecordValue<Elem>> getSet(BinHandle& h) {
   auto list = getList<Elem>(h);
@@ -189,12 +218,17 @@ template <const auto& Value> IntMap<RecordValue<Value>> getIntMap(BinHandle& h) 
 
 template <const auto& Index, const auto& Elem>
 void putArray(BinHandle& h, const Array<RecordValue<Index>, RecordValue<Elem>>& a) {
-  refuseUnreadableByteless<Elem>(h, a.size() > 0 ? static_cast<std::size_t>(a.size()) : 0,
-                                 [&a, slot = std::size_t{0}]() mutable -> decltype(auto) { return a.at(slot++); });
-  Index.put_(h, a.lower());
-  Index.put_(h, a.upper());
-  putIntForm(h, a.size());
-  for (std::size_t slot = 0; slot < static_cast<std::size_t>(a.size()); ++slot) Elem.put_(h, a.at(slot));
+  const std::size_t count = a.size() > 0 ? static_cast<std::size_t>(a.size()) : 0;
+  putBoundedList<Elem>(
+      h, count,
+      [&a](BinHandle& hh) {
+        Index.put_(hh, a.lower());
+        Index.put_(hh, a.upper());
+        putIntForm(hh, a.size());
+      },
+      [&a, count](const auto& put) {
+        for (std::size_t slot = 0; slot < count; ++slot) put(a.at(slot));
+      });
 }
 template <const auto& Index, const auto& Elem> Array<RecordValue<Index>, RecordValue<Elem>> getArray(BinHandle& h) {
   auto lower = Index.get(h);

@@ -1,14 +1,18 @@
 #include "handlecodec/tests/support.h"
+#include "platform/testing/test_kit.h"
 
 #include <compare>
 #include <concepts>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -334,6 +338,266 @@ TEST(ListRecord, WritersTakeExactlyTheListsAReaderTakes) {
   });
   expectListWritersTakeWhatReadersTake<unitList>("lists of units", unbounded,
                                                  [](std::size_t i) { return std::vector<Unit>(i % 3); });
+}
+
+// Interned strings as a writer that remembers them writes them: a string's first mention is -1
+// and then the string in the byte-string form, each later one its index among the strings
+// mentioned so far, in the Int form. The reader learns each string at its first mention.
+UserData rememberingStrings() {
+  using platform::compiler::FastString;
+  auto indices = std::make_shared<std::unordered_map<std::int32_t, Int>>();
+  auto learned = std::make_shared<std::vector<FastString>>();
+  UserData data = newWriteState({}, {}, [indices](BinHandle& h, const FastString& s) {
+    const auto [entry, first] = indices->try_emplace(s.uniqueKey(), static_cast<Int>(indices->size()));
+    putIntForm(h, first ? -1 : entry->second);
+    if (first) putFS(h, s);
+  });
+  data.ud_get_fs = [learned](BinHandle& h) {
+    const Int index = getIntForm(h);
+    if (index == -1) {
+      const auto n = static_cast<std::size_t>(getBytesLength(h));
+      return learned->emplace_back(platform::compiler::mkFastStringBytes(h.readBytes(n), n));
+    }
+    if (index < 0 || static_cast<std::size_t>(index) >= learned->size())
+      throw std::out_of_range("index " + std::to_string(index) + " not yet defined");
+    return (*learned)[static_cast<std::size_t>(index)];
+  };
+  return data;
+}
+
+// `count` mentions of `distinct` strings in turn, s0000, s0001, ...: in lexical order, as a set
+// lists them.
+std::vector<platform::compiler::FastString> stringsOf(std::size_t count, std::size_t distinct) {
+  std::vector<platform::compiler::FastString> out;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::string digits = std::to_string(i % distinct);
+    out.push_back(platform::compiler::mkFastString("s" + std::string(4 - digits.size(), '0') + digits));
+  }
+  return out;
+}
+
+// The writers of the list form over interned strings (a list, a non-empty list, an array and a
+// set), each with its reader. A set takes distinct strings only, in their lexical order.
+struct StringListWriter {
+  const char* name;
+  std::function<void(BinHandle&, const std::vector<platform::compiler::FastString>&)> write;
+  std::function<std::vector<platform::compiler::FastString>(BinHandle&)> read;
+  bool distinctOnly = false;
+};
+std::vector<StringListWriter> stringListWriters() {
+  using platform::compiler::FastString;
+  using platform::compiler::LexicalFastString;
+  using Strings = std::vector<FastString>;
+  static constexpr auto list = binaryList<binaryFastString>;
+  static constexpr auto nonEmpty = binaryNonEmpty<binaryFastString>;
+  static constexpr auto array = binaryArray<binaryInt, binaryFastString>;
+  static constexpr auto set = binarySet<binaryLexicalFastString>;
+  return {
+      {"list", [](BinHandle& h, const Strings& xs) { list.put_(h, xs); }, [](BinHandle& h) { return list.get(h); }},
+      {"non-empty list",
+       [](BinHandle& h, const Strings& xs) { nonEmpty.put_(h, NonEmpty<FastString>::fromVector(xs)); },
+       [](BinHandle& h) { return nonEmpty.get(h).items(); }},
+      {"array",
+       [](BinHandle& h, const Strings& xs) {
+         array.put_(h, Array<Int, FastString>(0, static_cast<Int>(xs.size()) - 1, xs));
+       },
+       [](BinHandle& h) { return array.get(h).definedElements(); }},
+      {"set",
+       [](BinHandle& h, const Strings& xs) {
+         std::set<LexicalFastString> lexical;
+         for (const auto& s : xs) lexical.insert(LexicalFastString{s});
+         set.put_(h, lexical);
+       },
+       [](BinHandle& h) {
+         Strings out;
+         for (const auto& s : set.get(h)) out.push_back(s.fs);
+         return out;
+       },
+       true},
+  };
+}
+
+// A hook that remembers what it has written sees every element once, at its place in the list:
+// past the bound (32 strings) as below it, the first mention of a string carries its text.
+TEST(ListRecord, HooksThatRememberStringsSeeEachElementOnce) {
+  using platform::compiler::mkFastString;
+  // 33 mentions of "a" and "b" in turn: the count, both strings in full, then indices 0 and 1.
+  std::vector<platform::compiler::FastString> ab;
+  for (int i = 0; i < 33; ++i) ab.push_back(mkFastString(i % 2 ? "b" : "a"));
+  Bytes form{0x21, 0x7F, 0x01, 'a', 0x7F, 0x01, 'b'};
+  for (int i = 2; i < 33; ++i) form.push_back(static_cast<Byte>(i % 2));
+  EXPECT_EQ(encode(binaryList<binaryFastString>, ab, setUserData(openBinMem(8), rememberingStrings())), form);
+
+  struct Case {
+    std::size_t count;
+    std::size_t distinct;
+  };
+  for (const Case c : {Case{33, 33}, Case{40, 3}, Case{1000, 1000}, Case{1000, 37}}) {
+    const auto xs = stringsOf(c.count, c.distinct);
+    for (const StringListWriter& writer : stringListWriters()) {
+      if (writer.distinctOnly && c.distinct < c.count) continue;
+      SCOPED_TRACE(std::string(writer.name) + ", " + std::to_string(c.count) + " mentions of " +
+                   std::to_string(c.distinct) + " strings");
+      BinHandle w = setUserData(openBinMem(8), rememberingStrings());
+      writer.write(w, xs);
+      BinHandle r = setUserData(handleOver(written(w)), rememberingStrings());
+      EXPECT_EQ(writer.read(r), xs);
+      EXPECT_EQ(r.cursor(), w.cursor());
+    }
+  }
+}
+
+// Every element of an accepted list reaches the hook exactly once.
+TEST(ListRecord, HooksRunOncePerElement) {
+  struct Case {
+    const char* name;
+    std::vector<platform::compiler::FastString> strings;
+    bool distinct;
+  };
+  const Case cases[] = {{"distinct strings", stringsOf(1000, 1000), true}, {"one string", stringsOf(1000, 1), false}};
+  for (const Case& c : cases) {
+    for (const StringListWriter& writer : stringListWriters()) {
+      if (writer.distinctOnly && !c.distinct) continue;
+      SCOPED_TRACE(std::string(writer.name) + ", " + c.name);
+      std::size_t calls = 0;
+      BinHandle h = setUserData(openBinMem(8), newWriteState({}, {}, [&calls](BinHandle& hh, const auto& s) {
+                                  ++calls;
+                                  putFS(hh, s);
+                                }));
+      writer.write(h, c.strings);
+      EXPECT_EQ(calls, c.strings.size());
+    }
+  }
+}
+
+// A record of the caller's own that says nothing of its bytes and holds a list of its own values.
+struct Node {
+  std::vector<Node> children;
+  friend bool operator==(const Node&, const Node&) = default;
+};
+void putNode(BinHandle& h, const Node& n);
+Node getNode(BinHandle& h);
+constexpr auto binaryNode = recordFromPut_<Node, &putNode, &getNode>();
+// The nodes written so far, and how many there are to write: a writer that writes some again
+// stops at the first one too many instead of running on for an exponential time.
+std::size_t nodesWritten = 0;
+std::size_t nodesToWrite = 0;
+void putNode(BinHandle& h, const Node& n) {
+  if (++nodesWritten > nodesToWrite) throw std::logic_error("a node written again");
+  binaryList<binaryNode>.put_(h, n.children);
+}
+Node getNode(BinHandle& h) { return Node{binaryList<binaryNode>.get(h)}; }
+
+// Lists of such values, each longer than the bound and holding the next one first, write each node
+// once: the time of writing grows with the nodes, not with two to the power of the depth.
+TEST(ListRecord, NestedListsOfUnknownWritesWriteEachNodeOnce) {
+  constexpr std::size_t levels = 26;
+  constexpr auto width = static_cast<std::size_t>(maxBytelessElementsOf<Node>) + 1;
+  ASSERT_EQ(width, 11u);
+  Node root;
+  Node* level = &root;
+  for (std::size_t i = 0; i < levels; ++i) {
+    level->children.resize(width);
+    level = &level->children.front();
+  }
+  // Each level: its count (11), the next level, then ten empty lists.
+  Bytes form(levels, 0x0B);
+  form.resize(levels + width + (levels - 1) * (width - 1), 0x00);
+  ASSERT_EQ(form.size(), 287u);
+
+  nodesWritten = 0;
+  nodesToWrite = levels * width + 1;
+  EXPECT_EQ(encode(binaryNode, root), form);
+  EXPECT_EQ(nodesWritten, nodesToWrite);
+  nodesToWrite = 0;
+  EXPECT_EQ(decodeAll(binaryNode, form), root);
+}
+
+// Holds its marks as a list: values of the caller's own that say nothing of their bytes, each
+// holding a list that may be refused.
+struct Bundle {
+  std::vector<Mark> marks;
+};
+void putBundle(BinHandle& h, const Bundle& b) { binaryList<binaryMark>.put_(h, b.marks); }
+Bundle getBundle(BinHandle& h) { return Bundle{binaryList<binaryMark>.get(h)}; }
+constexpr auto binaryBundle = recordFromPut_<Bundle, &putBundle, &getBundle>();
+
+// A list refused after some of its elements leaves the handle as it was before it: cursor,
+// capacity, buffer, high-water mark and every byte below the capacity (those it wrote over, and
+// zero past the mark), wherever it starts against the bytes already written and whether or not it
+// grew the buffer; what is written next is what it would have been without the refused list, and
+// reads back.
+TEST(ListRecord, ARefusedListLeavesTheHandleAsItWas) {
+  // 64 set marks, then 257 clear ones: 66 bytes written before the 257th clear mark is refused.
+  std::vector<Mark> marks(321, Mark{false});
+  std::fill_n(marks.begin(), 64, Mark{true});
+  const std::string refusal =
+      "handlecodec: a list of 321 elements, more than 256 of them of no bytes, does not read back";
+  const auto marksInList = [&marks](BinHandle& h) { binaryList<binaryMark>.put_(h, marks); };
+  const auto marksInArray = [&marks](BinHandle& h) {
+    binaryArray<binaryInt, binaryMark>.put_(h, Array<Int, Mark>(-3, 317, marks));
+  };
+  const auto marksInNonEmpty = [&marks](BinHandle& h) {
+    binaryNonEmpty<binaryMark>.put_(h, NonEmpty<Mark>::fromVector(marks));
+  };
+  // Eleven bundles (more than the bound of ten), the last of which is refused.
+  std::vector<Bundle> bundles(11, Bundle{{Mark{true}, Mark{false}}});
+  bundles.back().marks = marks;
+  const auto bundlesInList = [&bundles](BinHandle& h) { binaryList<binaryBundle>.put_(h, bundles); };
+
+  struct Case {
+    const char* name;
+    Int capacity;
+    Int filled; // bytes written before, E0, E1, ...
+    Int at;     // where the list starts
+    std::function<void(BinHandle&)> write;
+  };
+  const Case cases[] = {
+      {"at the mark", 128, 1, 1, marksInList},
+      {"at the mark, growing", 8, 1, 1, marksInList},
+      {"below the mark", 128, 100, 3, marksInList},
+      {"across the mark", 128, 30, 10, marksInList},
+      {"across the mark, growing", 32, 20, 8, marksInList},
+      {"past the mark", 128, 4, 20, marksInList},
+      {"below the capacity, growing", 16, 16, 5, marksInList},
+      {"array across the mark, growing", 32, 20, 8, marksInArray},
+      {"non-empty list across the mark", 128, 30, 10, marksInNonEmpty},
+      {"in a list of values holding lists, growing", 32, 20, 8, bundlesInList},
+      {"in a list of values holding lists, below the mark", 512, 400, 8, bundlesInList},
+  };
+  const auto follow = stringsOf(40, 7);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto prepare = [&c] {
+      BinHandle h = setUserData(openBinMem(c.capacity), rememberingStrings());
+      for (Int i = 0; i < c.filled; ++i) putByte(h, static_cast<Byte>(0xE0 + i));
+      seekBin(h, c.at);
+      return h;
+    };
+    BinHandle h = prepare();
+    const Byte* buffer = h.data();
+    const Bytes before(h.data(), h.data() + c.capacity);
+    EXPECT_EQ(platform::testing::refusalOf([&] { c.write(h); }), refusal);
+    EXPECT_EQ(h.cursor(), c.at);
+    EXPECT_EQ(h.capacity(), c.capacity);
+    EXPECT_EQ(h.data(), buffer);
+    EXPECT_EQ(h.written(), c.filled);
+    EXPECT_EQ(Bytes(h.data(), h.data() + c.capacity), before);
+
+    BinHandle twin = prepare();
+    for (BinHandle* w : {&h, &twin}) {
+      binaryList<binaryFastString>.put_(*w, follow);
+      binaryWord64.put_(*w, 0x0123456789ABCDEFull);
+    }
+    EXPECT_EQ(h.cursor(), twin.cursor());
+    EXPECT_EQ(h.written(), twin.written());
+    ASSERT_EQ(h.capacity(), twin.capacity());
+    EXPECT_EQ(Bytes(h.data(), h.data() + h.capacity()), Bytes(twin.data(), twin.data() + twin.capacity()));
+    BinHandle r = setUserData(handleOver(written(h)), rememberingStrings());
+    seekBin(r, c.at);
+    EXPECT_EQ(binaryList<binaryFastString>.get(r), follow);
+    EXPECT_EQ(binaryWord64.get(r), 0x0123456789ABCDEFull);
+  }
 }
 
 TEST(NonEmptyRecord, HeadThenTailAsOneList) {
