@@ -46,6 +46,11 @@ template <class T> struct Binary {
   Writes writes = Writes::unknown;
 };
 
+// A record's own writer of a whole list of its values, for records that have a faster one than
+// writing the values one by one: `put(h, range)` writes the list form and returns true, or writes
+// nothing and returns false. Records have none unless they specialise this.
+template <const auto& Record> struct ListWriterOf {};
+
 // The value type of the record a template argument refers to.
 template <const auto& Record> using RecordValue = typename std::remove_cvref_t<decltype(Record)>::Value;
 

@@ -3,6 +3,7 @@
 #include "handlecodec/library_errors.h"
 #include "handlecodec/records/byte_strings.h"
 #include "handlecodec/records/int_form.h"
+#include "handlecodec/records/interned_records.h"
 #include "handlecodec/records/machine_records.h"
 #include "platform/base/reservation.h"
 
@@ -30,10 +31,23 @@ FSMap FSIndex::toMap() const {
   return map;
 }
 
+namespace {
+// The `ud_put_fs` hook of a string table, of a type of its own so that list writers can tell it.
+struct TableHook {
+  FSTable table;
+  void operator()(BinHandle& h, const FastString& s) const { putDictFastString(table, h, s); }
+};
+} // namespace
+
+const FSTable* detail::writingTable(const BinHandle& h) noexcept {
+  const auto* hook = h.userData().ud_put_fs.target<TableHook>();
+  return hook != nullptr ? &hook->table : nullptr;
+}
+
 std::tuple<BinHandle, FSTable, std::function<Int()>> initFSTable(const BinHandle& h) {
   FSTable table{std::make_shared<Int>(0), std::make_shared<FSIndex>()};
   UserData userData = h.userData();
-  userData.ud_put_fs = [table](BinHandle& hh, const FastString& s) { putDictFastString(table, hh, s); };
+  userData.ud_put_fs = TableHook{table};
   BinHandle writing = setUserData(h, std::move(userData));
   std::function<Int()> writer = [target = BinHandle(h), table]() mutable {
     const Int n = *table.fs_tab_next;

@@ -124,6 +124,8 @@ void putBoundedList(BinHandle& h, std::size_t count, const Head& head, const Eac
 }
 // The same for the list form of a range, in order.
 template <const auto& Elem, class Range> void putBoundedListOf(BinHandle& h, const Range& xs) {
+  if constexpr (requires { ListWriterOf<Elem>::put(h, xs); })
+    if (ListWriterOf<Elem>::put(h, xs)) return;
   const std::size_t count = std::size(xs);
   putBoundedList<Elem>(
       h, count, [count](BinHandle& hh) { putCountForm(hh, count); },

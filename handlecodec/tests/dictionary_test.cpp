@@ -1,5 +1,12 @@
 #include "handlecodec/tests/support.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace handlecodec {
 namespace {
 
@@ -70,6 +77,47 @@ TEST(StringTable, TheNewHandleKeepsTheOtherHooks) {
   getUserData(writing).ud_put_nonbinding_name(writing, {});
   EXPECT_EQ(names, 1);
   expectPanic("Binary.UserData: no get_fs", [&] { getUserData(writing).ud_get_fs(writing); });
+}
+
+// A list of interned strings under the table's hook is its count, then each mention's index: the
+// same bytes and the same table whether the table's own hook writes it or a hook of the caller's
+// that passes each string on to the table, below the bound of 32 strings and past it.
+TEST(StringTable, ListsOfMentionsAreTheCountThenEachIndex) {
+  using platform::compiler::LexicalFastString;
+  static constexpr auto list = binaryList<binaryFastString>;
+  static constexpr auto nonEmpty = binaryNonEmpty<binaryFastString>;
+  static constexpr auto set = binarySet<binaryLexicalFastString>;
+  for (const std::size_t count : {std::size_t{3}, std::size_t{40}}) {
+    std::vector<FastString> mentions;
+    std::set<LexicalFastString> distinct;
+    Bytes form{static_cast<Byte>(count)};
+    for (std::size_t i = 0; i < count; ++i) {
+      mentions.emplace_back("t" + std::to_string(i % 10));
+      distinct.insert(LexicalFastString{mentions.back()});
+      form.push_back(static_cast<Byte>(i % 10));
+    }
+    Bytes setForm{static_cast<Byte>(distinct.size())};
+    for (std::size_t i = 0; i < distinct.size(); ++i) setForm.push_back(static_cast<Byte>(i));
+    for (const bool passedOn : {false, true}) {
+      SCOPED_TRACE(std::to_string(count) + (passedOn ? " mentions, through a hook of the caller's" : " mentions"));
+      BinHandle h = openBinMem(4);
+      auto [writing, table, writeTable] = initFSTable(h);
+      if (passedOn) {
+        UserData hooks = getUserData(writing);
+        hooks.ud_put_fs = [&table](BinHandle& hh, const FastString& s) { putDictFastString(table, hh, s); };
+        writing = setUserData(writing, std::move(hooks));
+      }
+      list.put_(writing, mentions);
+      EXPECT_EQ(written(h), form);
+      EXPECT_EQ(*table.fs_tab_next, static_cast<Int>(std::min<std::size_t>(count, 10)));
+      seekBin(writing, 0);
+      nonEmpty.put_(writing, NonEmpty<FastString>::fromVector(mentions));
+      EXPECT_EQ(written(h), form);
+      seekBin(writing, 0);
+      set.put_(writing, distinct);
+      EXPECT_EQ(written(h), setForm);
+    }
+  }
 }
 
 TEST(Dictionary, ReadsTheTableAndResolvesMentions) {
