@@ -33,14 +33,11 @@ TEST(Nesting, MegabytesOfOneSelfNestingTagFailCleanlyAtTheLimit) {
   const std::vector<Byte> input(3 << 20, kParens);
   auto result = platform::stream::runGetOrFail(binaryExp, whole(input));
   EXPECT_TRUE(failedAt(result, maxNestingDepth, platform::stream::messages::tooDeep));
-  // The same through a list of expressions and through patterns inside expressions.
-  std::vector<Byte> inList = bytesOf("00 00 00 00 00 00 00 01");
+  // The same inside a list of expressions (tag 22, count 1). Built in one piece: GCC 12 at -O3
+  // warns, falsely, of a range inserted at the end of a vector it knows to hold one byte.
+  std::vector<Byte> inList = bytesOf("16 00 00 00 00 00 00 00 01");
   inList.insert(inList.end(), input.begin(), input.begin() + 100000);
-  auto listed = platform::stream::runGetOrFail(binaryExp, whole([&] {
-                                                 std::vector<Byte> v{22};
-                                                 v.insert(v.end(), inList.begin(), inList.end());
-                                                 return v;
-                                               }()));
+  auto listed = platform::stream::runGetOrFail(binaryExp, whole(inList));
   ASSERT_FALSE(decoded(listed));
   EXPECT_EQ(failureOf(listed).message, platform::stream::messages::tooDeep);
 }

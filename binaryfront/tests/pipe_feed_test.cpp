@@ -71,7 +71,7 @@ TEST(PipeFeed, ByteStringsDecodedFromShortReadsHoldLittleMoreThanTheirBytes) {
   ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
   // 2048 byte strings of 8 bytes: each read brings either a length or the bytes of one string.
   std::vector<ByteString> value;
-  for (std::size_t i = 0; i < 2048; ++i) value.push_back(ByteString::fromString("s" + std::to_string(1000000 + i)));
+  for (std::size_t i = 0; i < 2048; ++i) value.push_back(ByteString::fromString('s' + std::to_string(1000000 + i)));
   constexpr auto binaryStrings = platform::stream::binaryOf<std::vector<ByteString>>();
   const Bytes input = flat(binaryfront::encode(binaryStrings, value));
 

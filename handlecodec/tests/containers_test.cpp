@@ -4,6 +4,7 @@
 #include <compare>
 #include <concepts>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <memory>
@@ -370,8 +371,9 @@ UserData rememberingStrings() {
 std::vector<platform::compiler::FastString> stringsOf(std::size_t count, std::size_t distinct) {
   std::vector<platform::compiler::FastString> out;
   for (std::size_t i = 0; i < count; ++i) {
-    const std::string digits = std::to_string(i % distinct);
-    out.push_back(platform::compiler::mkFastString("s" + std::string(4 - digits.size(), '0') + digits));
+    char name[32];
+    std::snprintf(name, sizeof name, "s%04zu", i % distinct);
+    out.push_back(platform::compiler::mkFastString(name));
   }
   return out;
 }

@@ -92,7 +92,7 @@ TEST(StringTable, ListsOfMentionsAreTheCountThenEachIndex) {
     std::set<LexicalFastString> distinct;
     Bytes form{static_cast<Byte>(count)};
     for (std::size_t i = 0; i < count; ++i) {
-      mentions.emplace_back("t" + std::to_string(i % 10));
+      mentions.emplace_back(std::string{'t', static_cast<char>('0' + i % 10)});
       distinct.insert(LexicalFastString{mentions.back()});
       form.push_back(static_cast<Byte>(i % 10));
     }
