@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
-# Installs the dependencies, builds under the dev and asan presets, runs every test in both, runs
-# the tests that use threads under ThreadSanitizer, and builds a consumer project against the
-# installed package.
+# Installs the dependencies, builds under the dev, asan and release-tests presets, runs every test
+# in each, runs the tests that use threads under ThreadSanitizer, and builds a consumer project
+# against the installed package.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 scripts/check-format.sh
 scripts/check-readme.sh
-for preset in dev asan; do
+for preset in dev asan release-tests; do
   cmake --preset "$preset"
   cmake --build --preset "$preset"
   ctest --preset "$preset"
