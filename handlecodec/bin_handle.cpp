@@ -1,5 +1,8 @@
 #include "handlecodec/bin_handle.h"
 
+#include "handlecodec/handle_undo.h"
+
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -18,7 +21,7 @@ const std::shared_ptr<const UserData>& initialUserData() {
 // A handle over a buffer whose bytes from `written` on are zero.
 BinHandle newHandle(Int capacity, BinBuffer buffer, Int written) {
   return BinHandle(initialUserData(), std::make_shared<Int>(0),
-                   std::make_shared<BinHandle::Store>(BinHandle::Store{capacity, std::move(buffer), written}));
+                   std::make_shared<BinHandle::Store>(BinHandle::Store::over(capacity, std::move(buffer), written)));
 }
 
 [[noreturn]] void tooLarge(const char* operation) {
@@ -37,8 +40,15 @@ void throwEndOfInput() { throw endOfInputError(); }
 
 void BinHandle::growFor(Int c, std::size_t n) {
   if (n > static_cast<std::size_t>(maxInt)) tooLarge("expandBin");
-  expand(static_cast<std::int64_t>(c) + static_cast<std::int64_t>(n));
+  const std::int64_t end = static_cast<std::int64_t>(c) + static_cast<std::int64_t>(n);
+  if (end <= store_->capacity && store_->undo != nullptr) {
+    detail::HandleUndo::reach(*store_, static_cast<Int>(end));
+    return;
+  }
+  expand(end);
 }
+
+void BinHandle::reachForWrite(Int end) const { detail::HandleUndo::reach(*store_, std::min(end, store_->capacity)); }
 
 void BinHandle::expand(std::int64_t end) {
   const Int old = store_->capacity;
@@ -53,6 +63,10 @@ void BinHandle::expand(std::int64_t end) {
   std::memset(fresh.get() + old, 0, static_cast<std::size_t>(size - old));
   store_->capacity = static_cast<Int>(size);
   store_->buffer = std::move(fresh);
+  // No undo saves bytes of the new buffer: every undo begun before holds the old one, whose bytes
+  // writes no longer reach.
+  store_->writeEnd = store_->capacity;
+  store_->loadEnd = store_->capacity;
 }
 
 BinHandle openBinMem(Int size) {
@@ -76,13 +90,13 @@ BinHandle dataHandle(const BinData& data) {
 
 // The block's holder may store anywhere in the buffer.
 BinData handleData(const BinHandle& h) {
-  h.countAsWritten(h.capacity());
+  h.prepareDirectStores(h.capacity());
   return BinData{h.cursor(), h.store_->buffer, h.capacity()};
 }
 
 // The bytes before the cursor may be stored through a handle over the byte string.
 platform::bytes::ByteString bufferBytes(const BinHandle& h) {
-  h.countAsWritten(h.cursor());
+  h.prepareDirectStores(std::min(h.cursor(), h.capacity()));
   return platform::bytes::ByteString(h.buffer(), h.data(), static_cast<std::size_t>(h.cursor()));
 }
 

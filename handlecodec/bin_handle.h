@@ -24,6 +24,10 @@
 
 namespace handlecodec {
 
+namespace detail {
+class HandleUndo;
+}
+
 // A shared, non-moving byte buffer.
 using BinBuffer = std::shared_ptr<Byte[]>;
 // The same, for reading only.
@@ -54,6 +58,19 @@ public:
     // No byte at or past this offset has been written since the buffer was cleared: those bytes
     // are zero. A buffer the handle did not clear itself counts as written up to its capacity.
     Int written = 0;
+    // Writers store below this offset without asking; it is the capacity, but lower while an undo
+    // has still to save the bytes from here on before they are written over.
+    Int writeEnd = 0;
+    // Loads that read ahead of what a reader asks for (a word at a time) stay below this offset:
+    // the capacity, but the end of the value in a deferred value's reader.
+    Int loadEnd = 0;
+    // The innermost undo saving bytes of this buffer as writes reach them, or null.
+    detail::HandleUndo* undo = nullptr;
+
+    // A store of `capacity` bytes of `buffer`, those from `written` on zero.
+    static Store over(Int capacity, BinBuffer buffer, Int written) noexcept {
+      return Store{capacity, std::move(buffer), written, capacity, capacity, nullptr};
+    }
   };
 
   BinHandle(std::shared_ptr<const UserData> userData, std::shared_ptr<Int> cursor,
@@ -66,8 +83,8 @@ public:
   const Byte* data() const noexcept { return store_->buffer.get(); }
   // The same, for a caller that stores bytes anywhere below the capacity itself; every byte then
   // counts as written.
-  Byte* writableData() const noexcept {
-    countAsWritten(store_->capacity);
+  Byte* writableData() const {
+    prepareDirectStores(store_->capacity);
     return store_->buffer.get();
   }
   // Bytes below `end` may have been stored by whoever was handed the buffer, not through this
@@ -76,10 +93,14 @@ public:
     if (end > store_->written) store_->written = end;
   }
   Int written() const noexcept { return store_->written; }
-  // The store's cells as they stand, and putting such a copy back: for a writer that undoes what
-  // it wrote (its bytes it puts back itself, through the copy's buffer), even across growth.
-  Store storeState() const { return *store_; }
-  void restoreStore(Store saved) noexcept { *store_ = std::move(saved); }
+  // Bytes below `end` are about to be handed out for storing, not through this handle: an undo
+  // saves them first, and they count as written.
+  void prepareDirectStores(Int end) const {
+    if (store_->undo != nullptr && end > store_->writeEnd) reachForWrite(end);
+    countAsWritten(end);
+  }
+  // Where loads ahead of the cursor must stop.
+  Int loadEnd() const noexcept { return store_->loadEnd; }
   // The current buffer, shared, for reading; it stays alive while held, even after growth.
   ConstBinBuffer buffer() const noexcept { return store_->buffer; }
   const UserData& userData() const noexcept { return *usr_; }
@@ -89,7 +110,7 @@ public:
   // advances the cursor by n and returns where the n bytes are to be stored.
   Byte* writeBytes(std::size_t n) {
     const Int c = *off_;
-    if (n > static_cast<std::size_t>(store_->capacity - c)) growFor(c, n);
+    if (n > static_cast<std::size_t>(store_->writeEnd - c)) growFor(c, n);
     const Int end = c + static_cast<Int>(n);
     *off_ = end;
     if (end > store_->written) store_->written = end;
@@ -108,16 +129,16 @@ public:
   void setCursorUnchecked(Int c) noexcept { *off_ = c; }
 
   // Direct access for loops that write many values with the cursor kept in a local: `begin`
-  // takes the cursor, the capacity, the buffer and the high-water mark once; the loop stores
-  // below the capacity only; `commit` puts the cursor and the mark back. Anything that may grow
-  // the buffer must run between a commit and a new begin.
+  // takes the cursor, the write end (as `capacity`), the buffer and the high-water mark once; the
+  // loop stores below that end only; `commit` puts the cursor and the mark back. Anything that
+  // may grow the buffer must run between a commit and a new begin.
   struct Run {
     Byte* base;
     Int cursor;
     Int capacity;
     Int written;
   };
-  Run beginRun() const noexcept { return Run{store_->buffer.get(), *off_, store_->capacity, store_->written}; }
+  Run beginRun() const noexcept { return Run{store_->buffer.get(), *off_, store_->writeEnd, store_->written}; }
   void commit(const Run& run) noexcept {
     *off_ = run.cursor;
     store_->written = run.written;
@@ -139,8 +160,12 @@ public:
 private:
   // The one writer of the shared buffer itself, which counts it all as written.
   friend BinData handleData(const BinHandle& h);
+  friend class detail::HandleUndo;
 
+  // A write of n bytes at c passes the write end: the buffer grows, or an undo saves what the
+  // write reaches below the capacity.
   [[gnu::noinline]] void growFor(Int c, std::size_t n);
+  [[gnu::noinline]] void reachForWrite(Int end) const;
 
   std::shared_ptr<const UserData> usr_;
   std::shared_ptr<Int> off_;

@@ -45,28 +45,32 @@ inline void seekFromSlot(BinHandle& h, Bin<void> target) {
 } // namespace deferred_detail
 
 // A value read when first needed, at most once even under concurrent first use, through a
-// reader of its own over the buffer the value was made over. The reader's capacity is the value's
-// end, so no read, whatever loads it makes, touches a byte past the value. The value holds that
-// buffer, so the owner may go on writing and growing the handle on another thread: growth puts a
-// new buffer into the handle and never frees or changes the one a pending read uses, and writes
-// after the value's end are never read. Bytes of the value changed before first use are the bytes
-// read. Copies share the value. A failed read raises its error where the value is needed and is
-// tried again next time; a value its end cuts short is the end-of-input error.
+// reader of its own over the buffer and capacity the handle had when the value was made. The
+// reader's own loads ahead of the cursor (the LEB128 reader's word at a time) stop at the value's
+// end; what the record reads, it reads where it points within that capacity (a position it
+// follows, or the rest of a value its slot's end cuts short). The value holds that buffer, so the
+// owner may go on writing and growing the handle on another thread: growth puts a new buffer into
+// the handle and never frees or changes the one a pending read uses, and a value's record that
+// reads only its own bytes never reads the owner's writes after it. Bytes of the value changed
+// before first use are the bytes read. Copies share the value. A failed read raises its error
+// where the value is needed and is tried again next time.
 template <class T> class Lazy {
 public:
-  // The value's bytes are [start, end), within the source's capacity.
+  // The value's bytes are [start, end), within the source's capacity; any other range is the
+  // panic "seekBinNoExpand: seek out of range".
   Lazy(const Binary<T>& record, const BinHandle& source, Int start, Int end)
-      : state_(std::make_shared<State>(record, source, start, end)) {}
+      : state_(std::make_shared<State>(record, source, checkedStart(source, start, end), end)) {}
 
   const T& get() const {
     State& s = *state_;
     if (!s.ready.load(std::memory_order_acquire)) {
       std::lock_guard<std::mutex> lock(s.mutex);
       if (!s.ready.load(std::memory_order_relaxed)) {
-        BinHandle reader(s.userData, std::make_shared<Int>(0),
-                         std::make_shared<BinHandle::Store>(
-                             BinHandle::Store{s.end, std::const_pointer_cast<Byte[]>(s.buffer), s.end}));
-        seekBinNoExpand(reader, s.start);
+        BinHandle::Store store =
+            BinHandle::Store::over(s.capacity, std::const_pointer_cast<Byte[]>(s.buffer), s.capacity);
+        store.loadEnd = s.end;
+        BinHandle reader(s.userData, std::make_shared<Int>(s.start),
+                         std::make_shared<BinHandle::Store>(std::move(store)));
         s.value.emplace(s.record.get(reader));
         s.userData.reset();
         s.buffer.reset();
@@ -80,17 +84,23 @@ public:
   bool forced() const noexcept { return state_->ready.load(std::memory_order_acquire); }
 
 private:
+  static Int checkedStart(const BinHandle& source, Int start, Int end) {
+    if (start < 0 || start > end || end > source.capacity()) throwSeekOutOfRange();
+    return start;
+  }
+
   // What the reader is made of, kept until the value is read: the reader itself is made only then,
   // so that a value never read costs one allocation.
   struct State {
     State(const Binary<T>& r, const BinHandle& h, Int s, Int e)
-        : record(r), userData(h.sharedUserData()), buffer(h.buffer()), start(s), end(e) {}
+        : record(r), userData(h.sharedUserData()), buffer(h.buffer()), capacity(h.capacity()), start(s), end(e) {}
     Binary<T> record;
     std::shared_ptr<const UserData> userData;
     // Read only: the reader made of it never stores.
     ConstBinBuffer buffer;
+    Int capacity;
     Int start;
-    // The reader's capacity: the buffer holds at least this many bytes.
+    // Where the reader's loads ahead of its cursor stop.
     Int end;
     std::mutex mutex;
     std::atomic<bool> ready{false};

@@ -202,12 +202,11 @@ template <class T, bool Signed> [[gnu::noinline]] T getSlow(BinHandle& h, Accumu
   }
 }
 
-// Decodes an encoding that ends within the 8 bytes at p, all groups at once; false when the
-// encoding runs longer. Little-endian hosts only; the same value as the byte loop.
-template <class T, bool Signed> inline bool loadWide(const Byte* p, T& value, int& length) noexcept {
-  std::uint64_t w;
-  std::memcpy(&w, p, 8);
-  const std::uint64_t stops = ~w & 0x8080808080808080ULL;
+// Decodes an encoding that ends within the little-endian word w, of which the bytes `valid` masks
+// are meaningful; false when the encoding runs longer. The same value as the byte loop.
+template <class T, bool Signed>
+inline bool decodeWord(std::uint64_t w, std::uint64_t valid, T& value, int& length) noexcept {
+  const std::uint64_t stops = ~w & valid & 0x8080808080808080ULL;
   if (stops == 0) return false;
   const int n = (std::countr_zero(stops) >> 3) + 1;
   std::uint64_t x = w & wideMasks.kept[n] & 0x7F7F7F7F7F7F7F7FULL;
@@ -225,23 +224,53 @@ template <class T, bool Signed> inline bool loadWide(const Byte* p, T& value, in
   return true;
 }
 
-// One bounds test when the longest minimal encoding lies within the capacity, else byte by byte: a
-// value cut by the capacity raises the end-of-input error with the cursor at the capacity.
-// Non-minimal encodings of any length are accepted; groups whose shift passes the arithmetic width
-// are dropped.
+// The 8 bytes at p as a little-endian word. Little-endian hosts only.
+inline std::uint64_t loadWord(const Byte* p) noexcept {
+  std::uint64_t w;
+  std::memcpy(&w, p, 8);
+  return w;
+}
+
+// The `room` bytes at p (1 to 7) as the low bytes of a little-endian word, reading no byte past
+// them: two overlapping loads of 4 bytes, or of single bytes below 4.
+inline std::uint64_t loadShortWord(const Byte* p, Int room) noexcept {
+  if (room >= 4) {
+    std::uint32_t low;
+    std::uint32_t high;
+    std::memcpy(&low, p, 4);
+    std::memcpy(&high, p + room - 4, 4);
+    return low | (std::uint64_t{high} << (8 * (room - 4)));
+  }
+  std::uint64_t w = p[0];
+  if (room > 1) w |= std::uint64_t{p[1]} << 8;
+  if (room > 2) w |= std::uint64_t{p[2]} << 16;
+  return w;
+}
+
+// One load of the next 8 bytes when they lie before the handle's load end (a short load of what
+// lies before it otherwise), else byte by byte, reading no byte past the encoding: a value cut by
+// the capacity raises the end-of-input error with the cursor at the capacity. Non-minimal
+// encodings of any length are accepted; groups whose shift passes the arithmetic width are
+// dropped.
 template <class T, bool Signed> [[gnu::always_inline]] inline T get(BinHandle& h) {
   const Int c = h.cursor();
-  const Int room = h.capacity() - c;
   if constexpr (std::endian::native == std::endian::little) {
-    if (room >= 8) {
-      T value;
-      int n;
-      if (loadWide<T, Signed>(h.data() + c, value, n)) {
+    const Int ahead = h.loadEnd() - c;
+    T value;
+    int n;
+    if (ahead >= 8) {
+      if (decodeWord<T, Signed>(loadWord(h.data() + c), ~std::uint64_t{0}, value, n)) {
+        h.setCursorUnchecked(c + n);
+        return value;
+      }
+    } else if (ahead > 0) {
+      if (decodeWord<T, Signed>(loadShortWord(h.data() + c, ahead), wideMasks.kept[ahead], value, n)) {
         h.setCursorUnchecked(c + n);
         return value;
       }
     }
   }
+  const Int room = h.capacity() - c;
   Accumulator<T> state;
   if (maxBytes<T> <= room) {
     const Byte* p = h.data() + c;

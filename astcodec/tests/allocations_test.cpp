@@ -15,37 +15,16 @@
 #include "astcodec/astcodec.h"
 #include "astcodec/tests/nested_values.h"
 #include "platform/syntax/teardown.h"
+#include "platform/testing/counted_new.h"
 #include "platform/testing/test_kit.h"
-
-namespace {
-long allocations = 0;
-long releases = 0;
-long failingAllocation = -1; // the value of `allocations` at which operator new fails, once
-} // namespace
-
-// GCC sees malloc'd memory released by the replaced operator delete and would warn.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  if (++allocations == failingAllocation) return nullptr;
-  return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new(std::size_t size) {
-  if (void* p = operator new(size, std::nothrow)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  releases += p != nullptr ? 1 : 0;
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
 
 namespace {
 
 using platform::bytes::Byte;
+using platform::testing::allocations;
 using platform::testing::bytesOf;
+using platform::testing::failingAllocation;
+using platform::testing::releases;
 
 // The allocations of reading one value of `record` from `hex` (one chunk), the reader made
 // beforehand.

@@ -25,6 +25,12 @@ void FSIndex::add(Int index, const FastString& s) {
   pages_[page][k & pageMask] = static_cast<std::uint32_t>(entries_.size());
 }
 
+void FSIndex::removeLast() noexcept {
+  const auto k = static_cast<std::uint32_t>(entries_.back().second.uniqueKey());
+  pages_[k >> pageBits][k & pageMask] = 0;
+  entries_.pop_back();
+}
+
 FSMap FSIndex::toMap() const {
   FSMap map;
   for (const auto& entry : entries_) map.emplace(entry.second.uniqueKey(), entry);
@@ -57,17 +63,23 @@ std::tuple<BinHandle, FSTable, std::function<Int()>> initFSTable(const BinHandle
   return {std::move(writing), std::move(table), std::move(writer)};
 }
 
+// A new string's mention is all or nothing: the table gains the string, and the next index moves
+// on, only once its index is written.
 void putDictFastString(const FSTable& table, BinHandle& h, const FastString& s) {
   FSIndex& index = *table.fs_tab_map;
-  Int j;
   if (const auto* entry = index.find(s.uniqueKey())) {
-    j = entry->first;
-  } else {
-    j = *table.fs_tab_next;
-    *table.fs_tab_next = j + 1;
-    index.add(j, s);
+    binaryWord32.put_(h, static_cast<std::uint32_t>(entry->first));
+    return;
   }
-  binaryWord32.put_(h, static_cast<std::uint32_t>(j));
+  const Int j = *table.fs_tab_next;
+  index.add(j, s);
+  try {
+    binaryWord32.put_(h, static_cast<std::uint32_t>(j));
+  } catch (...) {
+    index.removeLast();
+    throw;
+  }
+  *table.fs_tab_next = j + 1;
 }
 
 namespace {

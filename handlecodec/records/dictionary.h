@@ -40,8 +40,11 @@ public:
     const std::uint32_t position = pages_[page][k & pageMask];
     return position == 0 ? nullptr : &entries_[position - 1];
   }
-  // Adds the entry (index, s) for a string whose key has none yet.
+  // Adds the entry (index, s) for a string whose key has none yet; one that fails to allocate adds
+  // nothing.
   void add(Int index, const platform::compiler::FastString& s);
+  // Takes back the entry added last.
+  void removeLast() noexcept;
   // The entries in the order they were added.
   const std::vector<std::pair<Int, platform::compiler::FastString>>& entries() const noexcept { return entries_; }
   std::size_t size() const noexcept { return entries_.size(); }

@@ -16,22 +16,6 @@ void throwUnreadableByteless(std::size_t count, Int most) {
                               std::to_string(most) + " of them of no bytes, does not read back");
 }
 
-ListUndo::ListUndo(const BinHandle& h) : cursor_(h.cursor()), store_(h.storeState()) {
-  const Int mark = std::min(store_.written, store_.capacity);
-  if (cursor_ < mark) overwritten_.assign(h.data() + cursor_, h.data() + mark);
-}
-
-void ListUndo::restore(BinHandle& h) const noexcept {
-  // Bytes of the old buffer only: a buffer grown into since is dropped whole.
-  Byte* const base = store_.buffer.get();
-  const Int mark = std::min(store_.written, store_.capacity);
-  const Int reached = std::min(h.written(), store_.capacity);
-  if (reached > mark) std::memset(base + mark, 0, static_cast<std::size_t>(reached - mark));
-  if (!overwritten_.empty()) std::memcpy(base + cursor_, overwritten_.data(), overwritten_.size());
-  h.restoreStore(store_);
-  h.setCursorUnchecked(cursor_);
-}
-
 } // namespace detail
 
 // The list form of bytes is the byte-string form.

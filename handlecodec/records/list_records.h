@@ -15,12 +15,14 @@
 // list with more elements that take no bytes than that, so that what is written reads back, and
 // leave the handle as it was: by the count, before any byte, when the elements never take bytes;
 // when the elements' records or hooks decide, by counting them as they are written once, in
-// place, and putting the handle back (cursor, buffer, capacity, high-water mark and bytes) on the
-// first one too many. The hooks have then run for the elements written before it.
+// place, and putting the handle back (cursor, buffer, capacity, high-water mark and bytes, see
+// handle_undo.h) on the first one too many. The hooks have then run for the elements written
+// before it.
 //
 // Values that must be checked when built (a non-empty list, an array's range) are checked right
 // after all their bytes have been read.
 
+#include "handlecodec/handle_undo.h"
 #include "handlecodec/library_errors.h"
 #include "handlecodec/records/array.h"
 #include "handlecodec/records/basic_records.h"
@@ -66,21 +68,6 @@ namespace detail {
 
 [[noreturn]] void throwUnreadableByteless(std::size_t count, Int most);
 
-// The handle as it stood before a list: its cursor, its store (capacity, buffer, high-water mark)
-// and the bytes from the cursor up to the mark, which the list may write over. Putting it back
-// restores those bytes and zeroes what the list wrote at or past the old mark, so that the bytes
-// past the mark are zero again; a buffer the list grew into is dropped for the old one.
-class ListUndo {
-public:
-  explicit ListUndo(const BinHandle& h);
-  void restore(BinHandle& h) const noexcept;
-
-private:
-  Int cursor_;
-  BinHandle::Store store_;
-  std::vector<Byte> overwritten_;
-};
-
 // Writes the list of `count` elements that `each(put)` hands to `put` one by one, after `head`
 // (the count, for an array its bounds first). Elements of Writes::unknown past the bound are
 // counted as they are written, one cursor test each, and the list is refused on the first one of
@@ -88,7 +75,7 @@ private:
 template <const auto& Elem, class Head, class Each>
 void putCountingByteless(BinHandle& h, std::size_t count, const Head& head, const Each& each) {
   constexpr std::size_t most = maxBytelessElementsOf<RecordValue<Elem>>;
-  const ListUndo undo(h);
+  HandleUndo undo(h);
   try {
     head(h);
     std::size_t byteless = 0;
@@ -98,7 +85,7 @@ void putCountingByteless(BinHandle& h, std::size_t count, const Head& head, cons
       if (h.cursor() == before && ++byteless > most) throwUnreadableByteless(count, static_cast<Int>(most));
     });
   } catch (...) {
-    undo.restore(h);
+    undo.restore();
     throw;
   }
 }

@@ -1,10 +1,13 @@
 #include "handlecodec/tests/support.h"
+#include "platform/testing/heap_bytes.h"
 #include "platform/testing/test_kit.h"
 
+#include <algorithm>
 #include <compare>
 #include <concepts>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -484,8 +487,13 @@ constexpr auto binaryNode = recordFromPut_<Node, &putNode, &getNode>();
 // stops at the first one too many instead of running on for an exponential time.
 std::size_t nodesWritten = 0;
 std::size_t nodesToWrite = 0;
+// While nodeHeapBefore is set, the most the heap held beyond it when a node was written.
+std::size_t nodeHeapBefore = 0;
+std::size_t nodeHeapPeak = 0;
 void putNode(BinHandle& h, const Node& n) {
   if (++nodesWritten > nodesToWrite) throw std::logic_error("a node written again");
+  if (nodeHeapBefore != 0)
+    nodeHeapPeak = std::max(nodeHeapPeak, platform::testing::heapBytesAddedSince(nodeHeapBefore));
   binaryList<binaryNode>.put_(h, n.children);
 }
 Node getNode(BinHandle& h) { return Node{binaryList<binaryNode>.get(h)}; }
@@ -600,6 +608,146 @@ TEST(ListRecord, ARefusedListLeavesTheHandleAsItWas) {
     EXPECT_EQ(binaryList<binaryFastString>.get(r), follow);
     EXPECT_EQ(binaryWord64.get(r), 0x0123456789ABCDEFull);
   }
+}
+
+// An amount of the caller's own: a LEB128 integer, or no bytes at all for zero.
+struct Amount {
+  Int n;
+};
+void putAmount(BinHandle& h, const Amount& a) {
+  if (a.n != 0) binaryInt.put_(h, a.n);
+}
+Amount getAmount(BinHandle& h) { return Amount{binaryInt.get(h)}; }
+constexpr auto binaryAmount = recordFromPut_<Amount, &putAmount, &getAmount>();
+
+// Long lists written over bytes already written, refused after many bytes: every byte they wrote
+// over is put back, whatever the writer (byte by byte, LEB128 a word at a time, the hook's own
+// stores through writableData), wherever the list starts and whether or not it grew the buffer.
+TEST(ListRecord, ALongRefusedListPutsBackEveryByteItWroteOver) {
+  constexpr Int full = 16 * 1024;
+  const auto marks = [](std::size_t set) {
+    std::vector<Mark> xs(set + 257, Mark{false});
+    std::fill_n(xs.begin(), set, Mark{true});
+    return xs;
+  };
+  const auto amounts = [](std::size_t set) {
+    std::vector<Amount> xs(set + 300, Amount{0});
+    for (std::size_t i = 0; i < set; ++i) xs[i].n = static_cast<Int>(i * 2654435761u);
+    return xs;
+  };
+  // Strings that a hook stores itself, straight into the buffer; the empty ones take no bytes, and
+  // "inner" writes a list of 300 set and 257 clear marks, refused, then a byte.
+  const UserData storing = newWriteState({}, {}, [marks](BinHandle& h, const platform::compiler::FastString& s) {
+    const auto bytes = s.bytes();
+    if (bytes.empty()) return;
+    if (s == platform::compiler::mkFastString("inner")) {
+      EXPECT_NE(platform::testing::refusalOf([&] { binaryList<binaryMark>.put_(h, marks(300)); }), "");
+      putByte(h, 0x1E);
+      return;
+    }
+    const Int at = h.cursor();
+    if (at + static_cast<Int>(bytes.size()) > h.capacity()) expandBin(h, at + static_cast<Int>(bytes.size()));
+    std::memcpy(h.writableData() + at, bytes.data(), bytes.size());
+    seekBin(h, at + static_cast<Int>(bytes.size()));
+  });
+  const auto strings = [](std::size_t set) {
+    std::vector<platform::compiler::FastString> xs = stringsOf(set, 97);
+    xs.resize(set + 64, platform::compiler::mkFastString(""));
+    return xs;
+  };
+  struct Case {
+    std::string name;
+    Int capacity;
+    Int at;
+    std::function<void(BinHandle&)> write;
+  };
+  std::vector<Case> cases;
+  for (const std::size_t set : {100u, 127u, 128u, 129u, 1000u, 5000u, 15000u})
+    for (const Int at : {0, 7, 1000}) {
+      const std::string where = " from " + std::to_string(at);
+      cases.push_back({std::to_string(set) + " marks" + where, full, at,
+                       [xs = marks(set)](BinHandle& h) { binaryList<binaryMark>.put_(h, xs); }});
+      cases.push_back({std::to_string(set) + " amounts" + where, full, at,
+                       [xs = amounts(set)](BinHandle& h) { binaryList<binaryAmount>.put_(h, xs); }});
+    }
+  for (const std::size_t set : {10u, 1000u})
+    cases.push_back({std::to_string(set) + " stored strings", full, 3,
+                     [xs = strings(set)](BinHandle& h) { binaryList<binaryFastString>.put_(h, xs); }});
+  cases.push_back({"strings holding refused lists", full, 3, [xs = strings(40)](BinHandle& h) {
+                     auto inner = xs;
+                     for (std::size_t i = 0; i < 40; i += 9) inner[i] = platform::compiler::mkFastString("inner");
+                     binaryList<binaryFastString>.put_(h, inner);
+                   }});
+  cases.push_back(
+      {"marks, growing", 2048, 5, [xs = marks(5000)](BinHandle& h) { binaryList<binaryMark>.put_(h, xs); }});
+  cases.push_back(
+      {"amounts, growing", 2048, 5, [xs = amounts(5000)](BinHandle& h) { binaryList<binaryAmount>.put_(h, xs); }});
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BinHandle h = setUserData(openBinMem(c.capacity), storing);
+    for (Int i = 0; i < c.capacity; ++i) h.writableData()[i] = static_cast<Byte>(i * 7 + i / 251);
+    seekBin(h, c.at);
+    const Byte* buffer = h.data();
+    const Bytes before(h.data(), h.data() + c.capacity);
+    EXPECT_NE(platform::testing::refusalOf([&] { c.write(h); }), "");
+    EXPECT_EQ(h.cursor(), c.at);
+    EXPECT_EQ(h.capacity(), c.capacity);
+    EXPECT_EQ(h.data(), buffer);
+    EXPECT_EQ(h.written(), c.capacity);
+    EXPECT_TRUE(Bytes(h.data(), h.data() + c.capacity) == before);
+    // The handle writes on as before.
+    binaryFixedLengthEncoding<std::uint32_t>.put_(h, {0x01234567u});
+    EXPECT_EQ(Bytes(h.data() + c.at, h.data() + c.at + 5), (Bytes{0x01, 0x23, 0x45, 0x67, before[c.at + 4]}));
+  }
+
+  // In a list that is not refused, a refused list inside leaves the bytes as if it had not been
+  // written: "inner" then writes what the one-byte string 1E writes.
+  auto inner = stringsOf(40, 97);
+  auto same = inner;
+  for (std::size_t i = 0; i < inner.size(); i += 9) {
+    inner[i] = platform::compiler::mkFastString("inner");
+    same[i] = platform::compiler::mkFastString("\x1E");
+  }
+  std::vector<BinHandle> handles;
+  for (const auto* xs : {&inner, &same}) {
+    BinHandle& h = handles.emplace_back(setUserData(openBinMem(full), storing));
+    for (Int i = 0; i < full; ++i) h.writableData()[i] = static_cast<Byte>(i * 7 + i / 251);
+    seekBin(h, 3);
+    binaryList<binaryFastString>.put_(h, *xs);
+  }
+  EXPECT_EQ(handles[0].cursor(), handles[1].cursor());
+  EXPECT_TRUE(Bytes(handles[0].data(), handles[0].data() + full) == Bytes(handles[1].data(), handles[1].data() + full));
+}
+
+// Nested lists written over a long message save the bytes they write over and no more: 26 levels
+// below a 16 MiB high-water mark hold a few KiB between them at the deepest level.
+TEST(ListRecord, NestedListsBelowAMarkHoldOnlyWhatTheyWriteOver) {
+  constexpr std::size_t levels = 26;
+  constexpr std::size_t width = 11;
+  Node root;
+  Node* level = &root;
+  for (std::size_t i = 0; i < levels; ++i) {
+    level->children.resize(width);
+    level = &level->children.front();
+  }
+  constexpr Int message = 16 << 20;
+  BinHandle h = openBinMem(message);
+  std::memset(h.writableData(), 0x5A, static_cast<std::size_t>(message));
+  seekBin(h, 0);
+  nodesWritten = 0;
+  nodesToWrite = levels * width + 1;
+  nodeHeapBefore = platform::testing::heapBytesInUse();
+  nodeHeapPeak = 0;
+  binaryNode.put_(h, root);
+  const std::size_t peak = nodeHeapPeak;
+  nodeHeapBefore = 0;
+  nodesToWrite = 0;
+  EXPECT_LT(peak, std::size_t{8192});
+  ASSERT_EQ(h.cursor(), 287);
+  EXPECT_EQ(Bytes(h.data(), h.data() + levels), Bytes(levels, 0x0B));
+  EXPECT_EQ(Bytes(h.data() + levels, h.data() + 287), Bytes(287 - levels, 0x00));
+  EXPECT_TRUE(std::all_of(h.data() + 287, h.data() + message, [](Byte b) { return b == 0x5A; }));
 }
 
 TEST(NonEmptyRecord, HeadThenTailAsOneList) {

@@ -112,51 +112,85 @@ TEST(Deferred, DamagedValueFailsOnlyWhenUsed) {
   expectEndOfInput([&] { (void)short_.get(); });
 }
 
-// The deferred read takes the bytes from the value's start to the end its slot holds, and no more:
-// a slot whose end cuts the value short reads as the end-of-input error, when the value is used
-// and again on each later use, even with the rest of the value in the buffer after that end.
-TEST(Deferred, DeferredReadStaysWithinTheValue) {
+// The slot's end bounds only the reader's own loads ahead of its cursor: a slot whose end cuts
+// the value short reads on past that end, within the capacity, as the value's record asks, and a
+// value that reaches past the capacity is the end-of-input error when used.
+TEST(Deferred, ACutSlotReadsOnWithinTheCapacity) {
   // The three bytes 1 2 3 at 4..7, but an end of 6.
   BinHandle cut = handleOver({0, 0, 0, 6, 1, 2, 3, 0x2A});
-  threeReads = 0;
   const Lazy<Int> three = lazyGet(binaryThree, cut);
   EXPECT_EQ(cut.cursor(), 6);
-  expectEndOfInput([&] { (void)three.get(); });
-  EXPECT_FALSE(three.forced());
-  expectEndOfInput([&] { (void)three.get(); });
-  EXPECT_EQ(threeReads, 2);
-  EXPECT_EQ(cut.cursor(), 6);
+  EXPECT_EQ(three.get(), 1);
 
-  // LEB128: 300 is AC 02 at 4..6, zeros after it. An end of 5 leaves the value's last byte out;
-  // an end of 4 leaves it no bytes.
-  for (const Byte end : {Byte{5}, Byte{4}}) {
-    BinHandle leb = handleOver({0, 0, 0, end, 0xAC, 0x02, 0, 0, 0, 0, 0, 0, 0, 0});
-    const Lazy<Int> value = lazyGet(binaryInt, leb);
-    EXPECT_EQ(leb.cursor(), end);
-    expectEndOfInput([&] { (void)value.get(); });
-    expectEndOfInput([&] { (void)value.get(); });
-    EXPECT_FALSE(value.forced());
-  }
+  // LEB128: 300 is AC 02 at 4..6. An end of 5 leaves the value's last byte out, an end of 4
+  // leaves it no bytes; the bytes after it are zeros or continuation bytes.
+  for (const Byte after : {Byte{0}, Byte{0xFF}})
+    for (const Byte end : {Byte{5}, Byte{4}}) {
+      BinHandle leb = handleOver({0, 0, 0, end, 0xAC, 0x02, after, after, after, after, after, after, after});
+      const Lazy<Int> value = lazyGet(binaryInt, leb);
+      EXPECT_EQ(leb.cursor(), end);
+      EXPECT_EQ(value.get(), 300) << int{end} << " " << int{after};
+    }
 
-  // The optional form: tag 1, then the same cut slot.
+  // The optional form: tag 1, then a cut slot.
   BinHandle maybe = handleOver({1, 0, 0, 0, 7, 1, 2, 3});
   const auto present = lazyGetMaybe(binaryThree, maybe);
   ASSERT_TRUE(present.has_value());
   EXPECT_EQ(maybe.cursor(), 7);
-  expectEndOfInput([&] { (void)present->get(); });
-  expectEndOfInput([&] { (void)present->get(); });
-  EXPECT_FALSE(present->forced());
+  EXPECT_EQ(present->get(), 1);
 
-  // Values the slot's end covers read right whatever bytes follow them: bytes with every bit set
-  // (a continuation in LEB128) directly after 300, and a slot whose end lies past the value.
-  BinHandle followed = handleOver({0, 0, 0, 6, 0xAC, 0x02, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF});
-  const Lazy<Int> exact = lazyGet(binaryInt, followed);
-  EXPECT_EQ(getByte(followed), 0xFF);
-  EXPECT_EQ(exact.get(), 300);
-  BinHandle past = handleOver({0, 0, 0, 8, 1, 2, 3, 0x2A});
-  const Lazy<Int> within = lazyGet(binaryThree, past);
-  EXPECT_EQ(past.cursor(), 8);
-  EXPECT_EQ(within.get(), 1);
+  // Past the capacity: AC with nothing after it, and three bytes of which two are there.
+  BinHandle edge = handleOver({0, 0, 0, 4, 0xAC});
+  const Lazy<Int> last = lazyGet(binaryInt, edge);
+  expectEndOfInput([&] { (void)last.get(); });
+  expectEndOfInput([&] { (void)last.get(); });
+  EXPECT_FALSE(last.forced());
+}
+
+// A value that is a stored position of an integer elsewhere in the handle, followed when read.
+Int getPointed(BinHandle& h) {
+  const Bin<Int> at = binaryBin<Int>.get(h);
+  return getAt(binaryInt, h, at);
+}
+void putPointed(BinHandle& h, const Int& offset) { binaryBin<Int>.put_(h, Bin<Int>{offset}); }
+constexpr Binary<Int> binaryPointed = recordFromPut_<Int, &putPointed, &getPointed>();
+
+// What a deferred value's record reads explicitly is read where it points, past the value's end
+// too, as a value read at once reads it.
+TEST(Deferred, ARecordFollowsAPositionPastItsValue) {
+  BinHandle h = openBinMem(64);
+  lazyPut(binaryPointed, h, 40);
+  seekBin(h, 40);
+  binaryInt.put_(h, 1234567);
+  EXPECT_EQ(written(h).size(), 44u);
+  EXPECT_EQ(Bytes(h.data(), h.data() + 8), (Bytes{0, 0, 0, 8, 0, 0, 0, 40}));
+
+  seekBin(h, 0);
+  const Lazy<Int> deferred = lazyGet(binaryPointed, h);
+  EXPECT_EQ(h.cursor(), 8);
+  seekBin(h, 4);
+  EXPECT_EQ(binaryPointed.get(h), 1234567);
+  EXPECT_EQ(deferred.get(), 1234567);
+  // The handle grows afterwards: the deferred reader keeps the buffer and capacity it was made over.
+  seekBin(h, 0);
+  const Lazy<Int> before = lazyGet(binaryPointed, h);
+  seekBin(h, 200);
+  EXPECT_EQ(before.get(), 1234567);
+}
+
+// A deferred value is made over a range within the source's capacity only.
+TEST(Deferred, ARangeOutsideTheCapacityIsRefused) {
+  BinHandle h = handleOver({0, 0, 0, 1, 5, 0, 0, 0});
+  struct Range {
+    Int start;
+    Int end;
+  };
+  for (const Range r : {Range{0, 4096}, Range{5, 4}, Range{-1, 4}, Range{0, 9}, Range{9, 9}})
+    EXPECT_TRUE(panicsOutOfRange([&] { (void)Lazy<std::vector<Int>>(binaryList<binaryInt>, h, r.start, r.end); }))
+        << r.start << ".." << r.end;
+  for (const Range r : {Range{0, 8}, Range{8, 8}, Range{4, 5}})
+    EXPECT_FALSE(panicsOutOfRange([&] { (void)Lazy<std::vector<Int>>(binaryList<binaryInt>, h, r.start, r.end); }));
+  EXPECT_EQ(Lazy<std::vector<Int>>(binaryList<binaryInt>, h, 3, 5).get(), (std::vector<Int>{5}));
 }
 
 // A damaged end slot never makes the handle grow towards its claimed offset.

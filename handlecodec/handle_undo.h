@@ -1,0 +1,53 @@
+#pragma once
+// Putting a handle back as it stood: its cursor, its store (capacity, buffer, high-water mark) and
+// the bytes of its buffer from the cursor on.
+//
+// Bytes at or past the high-water mark are zero, so putting them back is zeroing them. Bytes below
+// it are saved only as writes reach them: while an undo is active, the store's write end stands
+// at the end of what it has saved, and a write past it makes the undo save the next stretch
+// first, so an undo costs what is written over, not the distance to the mark. Undos nest; each
+// saves the bytes as they stood when it began. Bytes stored before the undo's start, and bytes
+// its buffer no longer receives once the handle grows, need no saving.
+//
+// An undo is for one handle on one thread, and ends before the handle is used elsewhere.
+
+#include <memory>
+#include <vector>
+
+#include "handlecodec/bin_handle.h"
+
+namespace handlecodec::detail {
+
+class HandleUndo {
+public:
+  explicit HandleUndo(const BinHandle& h);
+  ~HandleUndo();
+  HandleUndo(const HandleUndo&) = delete;
+  HandleUndo& operator=(const HandleUndo&) = delete;
+
+  // Puts the handle back as it stood when the undo began.
+  void restore() noexcept;
+
+  // Before a write to [store.writeEnd, end), end at most the capacity: every undo of the store
+  // that holds its current buffer saves what it has not saved below `end`; the write end is then
+  // past `end`.
+  static void reach(BinHandle::Store& store, Int end);
+
+private:
+  void saveUpTo(const BinHandle::Store& store, Int end);
+  // The write end that the undos of the store leave to writers.
+  static Int writeEndOf(const BinHandle::Store& store) noexcept;
+
+  std::shared_ptr<BinHandle::Store> live_;
+  std::shared_ptr<Int> cursorCell_;
+  Int cursor_;
+  BinHandle::Store saved_;
+  // The bytes [cursor_, savedEnd_) as they stood, below mark_ (the old high-water mark within the
+  // capacity).
+  Int mark_;
+  Int savedEnd_;
+  std::vector<Byte> old_;
+  HandleUndo* outer_;
+};
+
+} // namespace handlecodec::detail
