@@ -149,7 +149,7 @@ TEST(HostileLists, WritersRefuseMoreThan256ElementsOfNoBytes) {
   for (const auto& [write, before] : refused) {
     platform::bytes::ScheduledDriver driver({4096});
     BufferWriter w(driver, driver.start());
-    EXPECT_EQ(refusalOf([&] { write(w); }), refusal);
+    EXPECT_EQ(refusalOf([&, &write = write] { write(w); }), refusal); // clang 14 captures no structured binding
     EXPECT_EQ(hex(driver.finish(w.position())), hexOf(before));
   }
 }

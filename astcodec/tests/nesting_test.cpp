@@ -85,10 +85,12 @@ constexpr int farTooDeep = 200000;
 // builder (a copy would take stack per level), and write before writing the level past the limit.
 TEST(Nesting, PutRefusesAValueOfAnyDepthBeforeCopyingIt) {
   const std::string refusal(platform::stream::messages::tooDeepToWrite);
-  // Values this deep are only ever moved: copying one would take stack per level.
+  // Values this deep are only ever moved: copying one would take stack per level. The value is
+  // moved into the second of two elements, not pushed after the first: GCC 12 at -O3 warns,
+  // falsely, of a push onto a vector it knows to hold one element.
   const auto listOf = [](auto value) {
-    std::vector<decltype(value)> list(1);
-    list.push_back(std::move(value));
+    std::vector<decltype(value)> list(2);
+    list.back() = std::move(value);
     return list;
   };
   const auto deepType = [](int levels) {

@@ -104,7 +104,8 @@ TEST(StringTable, ListsOfMentionsAreTheCountThenEachIndex) {
       auto [writing, table, writeTable] = initFSTable(h);
       if (passedOn) {
         UserData hooks = getUserData(writing);
-        hooks.ud_put_fs = [&table](BinHandle& hh, const FastString& s) { putDictFastString(table, hh, s); };
+        // An init-capture: clang 14 captures no structured binding.
+        hooks.ud_put_fs = [&table = table](BinHandle& hh, const FastString& s) { putDictFastString(table, hh, s); };
         writing = setUserData(writing, std::move(hooks));
       }
       list.put_(writing, mentions);

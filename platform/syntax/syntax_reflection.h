@@ -198,25 +198,21 @@ template <std::size_t N> constexpr std::array<std::string_view, N> splitNames(st
 
 // Inside a sum struct: its variant of constructors (declaration order) and implicit construction
 // from any constructor. Default construction holds constructor 0 with default fields.
-// Copy, move, destruction, equality and printing are defined once, out of line, in the library
-// (BINKIT_SUM_OUT_OF_LINE), so that no user of the types pays for instantiating them again.
-#define BINKIT_SUM(Type, ...)                                                                                          \
-  BINKIT_SUM_TEARDOWN_SCOPE(Type)                                                                                      \
-  BINKIT_SUM_MEMBERS(Type, __VA_ARGS__)                                                                                \
-  BINKIT_SUM_IN_PLACE_PAIRED(Type)                                                                                     \
-  BINKIT_SUM_FROM_CONSTRUCTOR(Type)                                                                                    \
-  BINKIT_SUM_DECLARE_OUT_OF_LINE(Type)                                                                                 \
-  Type() : value(::platform::syntax::detail::buildPaired([] { return Variant(); })) {}
+// Default construction, copy, move, destruction, equality and printing are defined once, out of
+// line, in the library (BINKIT_SUM_OUT_OF_LINE), so that no user of the types pays for
+// instantiating them again, and so that a sum may hold constructors whose fields are sums declared
+// after it: building the variant needs its destructor, which needs every field type complete.
+#define BINKIT_SUM(Type, ...) BINKIT_SUM_DEFAULT(Type, 0, __VA_ARGS__)
 
 // As BINKIT_SUM, for a sum whose constructor 0 holds the type itself: default construction holds
 // the field-less constructor `DefaultIndex` instead, so that a default value is finite.
 #define BINKIT_SUM_DEFAULT(Type, DefaultIndex, ...)                                                                    \
   BINKIT_SUM_TEARDOWN_SCOPE(Type)                                                                                      \
   BINKIT_SUM_MEMBERS(Type, __VA_ARGS__)                                                                                \
+  static constexpr std::size_t defaultIndex = DefaultIndex; /* the constructor a default value holds */                \
   BINKIT_SUM_IN_PLACE_PAIRED(Type)                                                                                     \
   BINKIT_SUM_FROM_CONSTRUCTOR(Type)                                                                                    \
-  BINKIT_SUM_DECLARE_OUT_OF_LINE(Type)                                                                                 \
-  Type() : value(::platform::syntax::detail::buildPaired([] { return Variant(std::in_place_index<DefaultIndex>); })) {}
+  BINKIT_SUM_DECLARE_OUT_OF_LINE(Type)
 
 // As BINKIT_SUM with everything inline, for sum templates.
 #define BINKIT_SUM_INLINE(Type, ...)                                                                                   \
@@ -267,6 +263,7 @@ template <std::size_t N> constexpr std::array<std::string_view, N> splitNames(st
 // clang-format on
 
 #define BINKIT_SUM_DECLARE_OUT_OF_LINE(Type)                                                                           \
+  Type();                                                                                                              \
   Type(const Type&);                                                                                                   \
   Type(Type&&) noexcept;                                                                                               \
   Type& operator=(const Type&);                                                                                        \
