@@ -54,7 +54,6 @@ public:
   // The capacity cell and the buffer reference, which deferred readers share with their handle.
   struct Store {
     Int capacity = 0;
-    BinBuffer buffer;
     // No byte at or past this offset has been written since the buffer was cleared: those bytes
     // are zero. A buffer the handle did not clear itself counts as written up to its capacity.
     Int written = 0;
@@ -64,12 +63,13 @@ public:
     // Loads that read ahead of what a reader asks for (a word at a time) stay below this offset:
     // the capacity, but the end of the value in a deferred value's reader.
     Int loadEnd = 0;
+    BinBuffer buffer;
     // The innermost undo saving bytes of this buffer as writes reach them, or null.
     detail::HandleUndo* undo = nullptr;
 
     // A store of `capacity` bytes of `buffer`, those from `written` on zero.
     static Store over(Int capacity, BinBuffer buffer, Int written) noexcept {
-      return Store{capacity, std::move(buffer), written, capacity, capacity, nullptr};
+      return Store{capacity, written, capacity, capacity, std::move(buffer), nullptr};
     }
   };
 
