@@ -344,18 +344,22 @@ template <class E> void putList(BufferWriter& w, std::span<const E> values) {
 // as it. The up-front reservation is bounded by the input left, counted in the fewest bytes an
 // element takes, and by the framework's caps in bytes of the elements, which are large; a longer
 // list grows as its elements arrive, never beyond its count. A list holds a bounded number of
-// elements that take no bytes.
+// elements that take no bytes. The element reader is inlined too (clang leaves it out of line
+// otherwise, a frame more per level of lists of lists).
 template <class E> [[gnu::always_inline]] inline void readElements(Reader& r, std::vector<E>& out) {
   constexpr std::size_t minSize = FieldCodec<E>::minSize;
   const std::uint64_t count = platform::stream::readCount(r);
-  platform::stream::readElementsInto<minSize>(r, count, out, [&] {
+  const auto readOne = [&]() __attribute__((always_inline)) {
     if constexpr (SumShape<E>)
-      readSum<E>(r, [&out](auto&& init) -> E& { return out.emplace_back(std::forward<decltype(init)>(init)); });
+      readSum<E>(r, [&out](auto&& init) -> E& {
+        return platform::stream::appendElement(out, std::forward<decltype(init)>(init));
+      });
     else if constexpr (ListOfNonLeaves<E>)
-      readElements(r, out.emplace_back());
+      readElements(r, platform::stream::appendElement(out));
     else
-      FieldCodec<E>::readInto(r, out.emplace_back());
-  });
+      FieldCodec<E>::readInto(r, platform::stream::appendElement(out));
+  };
+  platform::stream::readElementsInto<minSize>(r, count, out, readOne);
 }
 
 // Out of line: the frame of a value whose fields hold lists stays small on the paths that do not

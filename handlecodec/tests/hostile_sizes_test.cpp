@@ -8,7 +8,6 @@
 
 #include <atomic>
 #include <cstdlib>
-#include <memory>
 #include <new>
 
 namespace {
@@ -31,6 +30,18 @@ void* allocate(std::size_t size) {
   throw std::bad_alloc();
 }
 
+// Whether a request made while armed reaches the probe. The request is a call of the operator
+// itself, its result stored through a volatile pointer: a new-expression paired with its delete
+// (as std::make_unique's) is one the optimiser may leave out, allocation and all.
+bool probeSeesRequests() {
+  probeSawARequest = false;
+  probing = true;
+  void* volatile p = ::operator new(sizeof(int));
+  probing = false;
+  ::operator delete(p);
+  return probeSawARequest;
+}
+
 } // namespace
 
 [[gnu::weak]] void* operator new(std::size_t size) { return allocate(size); }
@@ -47,10 +58,10 @@ using namespace handlecodec::testing;
 using platform::testing::ChildOutcome;
 
 TEST(HostileCounts, ReserveAtMostAFixedNumberOfBytes) {
-  probing = true;
-  (void)std::make_unique<int>(0);
-  probing = false;
-  if (!probeSawARequest) GTEST_SKIP() << "the sanitizer runtime's operator new replaces the probe";
+  if (!probeSeesRequests()) {
+    ASSERT_TRUE(platform::testing::underSanitizer) << "operator new bypasses the probe in a build without a sanitizer";
+    GTEST_SKIP() << "the sanitizer runtime's operator new takes precedence over the probe's";
+  }
   for (const CountReader& reader : countReaders) {
     BinHandle h = hostileInput(reader, 8 * mib);
     largestRequest = 0;

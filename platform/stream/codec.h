@@ -23,6 +23,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "platform/base/byte_order.h"
@@ -104,6 +105,13 @@ void checkBytelessCount(std::size_t count);
 // their frames stay small when the moving of elements is not inlined into them.
 template <class V> [[gnu::noinline]] void reserveExactly(V& out, std::size_t n) { out.reserve(n); }
 
+// Appends one element built from `init`, out of line for the same reason: the readers append into
+// room they reserved, yet emplace_back carries its growth path, whose temporaries would otherwise
+// sit on the frame of every nested list being read (under AddressSanitizer each in a guarded slot).
+template <class T, class... Init> [[gnu::noinline]] T& appendElement(std::vector<T>& out, Init&&... init) {
+  return out.emplace_back(std::forward<Init>(init)...);
+}
+
 // Makes room for `n` more elements: at least twice the room when it must grow, but never beyond the `count`
 // announced, so that a list read whole holds no more memory than its elements.
 template <class V> void roomForMore(V& out, std::size_t n, std::uint64_t count) {
@@ -117,8 +125,11 @@ template <class V> void roomForOneMore(V& out, std::uint64_t count) { roomForMor
 // Reads a list's `count` elements into `out` (emptied first), each appended by `appendOne()`: with the up-front
 // reservation of the reader, growth toward the count, and, for elements that may take no bytes (`minSize` 0), the
 // bound on those that take none.
+// Inlined into each list reader, so that on the recursive paths of nested values a list and the lists inside it
+// take one frame, rather than a frame each for the reader and for this loop.
 template <std::size_t minSize, class T, class AppendOne>
-void readElementsInto(Reader& r, std::uint64_t count, std::vector<T>& out, AppendOne&& appendOne) {
+[[gnu::always_inline]] inline void readElementsInto(Reader& r, std::uint64_t count, std::vector<T>& out,
+                                                    AppendOne&& appendOne) {
   out.clear();
   if (count == 0) return; // the commonest list, with nothing to reserve
   Reader::Reservation reservation(r, count, minSize, sizeof(T));

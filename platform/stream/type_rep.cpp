@@ -139,7 +139,7 @@ void readInto(Reader& r, TypeRep& rep) {
   readNames(r, rep);
   const std::uint64_t count = readCount(r);
   readElementsInto<minEncodedSize<Codec<TypeRep>>()>(r, count, rep.arguments,
-                                                     [&] { readInto(r, rep.arguments.emplace_back()); });
+                                                     [&] { readInto(r, appendElement(rep.arguments)); });
 }
 
 } // namespace

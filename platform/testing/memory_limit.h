@@ -25,17 +25,20 @@
 
 namespace platform::testing {
 
+// Whether the program is built under AddressSanitizer, ThreadSanitizer or MemorySanitizer.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-inline constexpr bool addressSpaceLimitsWork = false;
+inline constexpr bool underSanitizer = true;
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
-inline constexpr bool addressSpaceLimitsWork = false;
+inline constexpr bool underSanitizer = true;
 #else
-inline constexpr bool addressSpaceLimitsWork = true;
+inline constexpr bool underSanitizer = false;
 #endif
 #else
-inline constexpr bool addressSpaceLimitsWork = true;
+inline constexpr bool underSanitizer = false;
 #endif
+
+inline constexpr bool addressSpaceLimitsWork = !underSanitizer;
 
 struct ChildOutcome {
   enum class End {
