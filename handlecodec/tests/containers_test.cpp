@@ -511,8 +511,8 @@ TEST(ListRecord, NestedListsOfUnknownWritesWriteEachNodeOnce) {
     level = &level->children.front();
   }
   // Each level: its count (11), the next level, then ten empty lists.
-  Bytes form(levels, 0x0B);
-  form.resize(levels + width + (levels - 1) * (width - 1), 0x00);
+  Bytes form(levels + width + (levels - 1) * (width - 1), 0x00);
+  std::fill_n(form.begin(), levels, Byte{0x0B});
   ASSERT_EQ(form.size(), 287u);
 
   nodesWritten = 0;
