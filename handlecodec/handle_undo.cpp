@@ -8,8 +8,10 @@ namespace handlecodec::detail {
 
 namespace {
 // The first stretch an undo saves; each next one is as long as all saved before, so a list of n
-// bytes over written ones takes about log2(n / 128) saves.
-constexpr std::int64_t firstStretch = 128;
+// bytes over written ones takes about log2(n / first stretch) saves. An undo inside another saves
+// less at first, so that nested lists hold little between them.
+constexpr std::int64_t firstStretch = 1024;
+constexpr std::int64_t firstInnerStretch = 128;
 } // namespace
 
 HandleUndo::HandleUndo(const BinHandle& h)
@@ -51,7 +53,8 @@ void HandleUndo::reach(BinHandle::Store& store, Int end) {
 void HandleUndo::saveUpTo(const BinHandle::Store& store, Int end) {
   const Int target = std::min(end, mark_);
   if (target <= savedEnd_) return;
-  const std::int64_t stretch = std::max<std::int64_t>(firstStretch, savedEnd_ - cursor_);
+  const std::int64_t first = outer_ == nullptr ? firstStretch : firstInnerStretch;
+  const std::int64_t stretch = std::max<std::int64_t>(first, savedEnd_ - cursor_);
   const auto to = static_cast<Int>(std::min<std::int64_t>(mark_, std::max<std::int64_t>(target, savedEnd_ + stretch)));
   const Byte* const base = store.buffer.get();
   old_.insert(old_.end(), base + savedEnd_, base + to);
