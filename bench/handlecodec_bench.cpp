@@ -152,20 +152,13 @@ private:
 void BM_StringTableList(benchmark::State& state, const char* op) {
   static const StringTableSession session;
   if (!session.sameBytes()) state.SkipWithError("the list and the reference wrote different bytes");
-  const bench::Spread time = session.rounds().time(op);
-  for (auto _ : state) state.SetIterationTime(time.median);
-  state.counters["q1_us"] = time.lower * 1e6;
-  state.counters["q3_us"] = time.upper * 1e6;
-  state.SetBytesProcessed(state.iterations() * session.bytes());
+  bench::reportPairedRow(state, session.rounds(), op, session.bytes());
 }
 
-void stringTableRow(benchmark::internal::Benchmark* b) {
-  b->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(1)->Repetitions(1);
-}
-BENCHMARK_CAPTURE(BM_StringTableList, list, "list")->Name("handlecodec/FastString_list/put")->Apply(stringTableRow);
+BENCHMARK_CAPTURE(BM_StringTableList, list, "list")->Name("handlecodec/FastString_list/put")->Apply(bench::pairedRow);
 BENCHMARK_CAPTURE(BM_StringTableList, one_by_one, "one_by_one")
     ->Name("handlecodec/FastString_list/put/one_by_one")
-    ->Apply(stringTableRow);
+    ->Apply(bench::pairedRow);
 
 #ifdef BINKIT_HAVE_LLVM_LEB128
 

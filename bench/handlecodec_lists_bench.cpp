@@ -77,19 +77,12 @@ private:
 // One row: the median time of its writing in the paired rounds.
 void BM_Lists(benchmark::State& state, const char* op) {
   static const ListsSession session;
-  const bench::Spread time = session.rounds().time(op);
-  for (auto _ : state) state.SetIterationTime(time.median);
-  state.counters["q1_us"] = time.lower * 1e6;
-  state.counters["q3_us"] = time.upper * 1e6;
-  state.SetBytesProcessed(state.iterations() * session.bytes());
+  bench::reportPairedRow(state, session.rounds(), op, session.bytes());
 }
 
-void listsRow(benchmark::internal::Benchmark* b) {
-  b->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(1)->Repetitions(1);
-}
 BENCHMARK_CAPTURE(BM_Lists, below_mark, "below_mark")
     ->Name("handlecodec/FastString_lists/below_16MiB_mark")
-    ->Apply(listsRow);
-BENCHMARK_CAPTURE(BM_Lists, fresh, "fresh")->Name("handlecodec/FastString_lists/fresh")->Apply(listsRow);
+    ->Apply(bench::pairedRow);
+BENCHMARK_CAPTURE(BM_Lists, fresh, "fresh")->Name("handlecodec/FastString_lists/fresh")->Apply(bench::pairedRow);
 
 } // namespace

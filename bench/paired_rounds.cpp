@@ -76,4 +76,16 @@ Spread PairedRounds::ratio(const std::string& numerator, const std::string& deno
 
 AllocationCount PairedRounds::allocations(const std::string& name) const { return allocations_.at(indexOf(name)); }
 
+void reportPairedRow(benchmark::State& state, const PairedRounds& rounds, const std::string& name, std::int64_t bytes) {
+  const Spread time = rounds.time(name);
+  for (auto _ : state) state.SetIterationTime(time.median);
+  state.counters["q1_us"] = time.lower * 1e6;
+  state.counters["q3_us"] = time.upper * 1e6;
+  state.SetBytesProcessed(state.iterations() * bytes);
+}
+
+void pairedRow(benchmark::internal::Benchmark* b) {
+  b->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(1)->Repetitions(1);
+}
+
 } // namespace bench

@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <utility>
@@ -71,5 +72,10 @@ private:
   std::vector<std::vector<double>> times_; // per operation, per kept round
   std::vector<AllocationCount> allocations_;
 };
+
+// A row that reports an operation of paired rounds: its median time (as manual time, one
+// iteration), its quartiles as counters and `bytes` written per run. Apply `pairedRow` to it.
+void reportPairedRow(benchmark::State& state, const PairedRounds& rounds, const std::string& name, std::int64_t bytes);
+void pairedRow(benchmark::internal::Benchmark* b);
 
 } // namespace bench
