@@ -60,17 +60,27 @@ public:
   // panic "seekBinNoExpand: seek out of range".
   Lazy(const Binary<T>& record, const BinHandle& source, Int start, Int end)
       : state_(std::make_shared<State>(record, source, checkedStart(source, start, end), end)) {}
+  // The same over a range already checked.
+  struct Checked {};
+  Lazy(Checked, const Binary<T>& record, const BinHandle& source, Int start, Int end)
+      : state_(std::make_shared<State>(record, source, start, end)) {}
 
   const T& get() const {
     State& s = *state_;
     if (!s.ready.load(std::memory_order_acquire)) {
       std::lock_guard<std::mutex> lock(s.mutex);
       if (!s.ready.load(std::memory_order_relaxed)) {
-        BinHandle::Store store =
-            BinHandle::Store::over(s.capacity, std::const_pointer_cast<Byte[]>(s.buffer), s.capacity);
-        store.loadEnd = s.end;
-        BinHandle reader(s.userData, std::make_shared<Int>(s.start),
-                         std::make_shared<BinHandle::Store>(std::move(store)));
+        // The reader's cursor and store, in one block.
+        struct Cells {
+          Int cursor;
+          BinHandle::Store store;
+        };
+        auto cells = std::make_shared<Cells>(
+            Cells{s.start, BinHandle::Store::over(s.capacity, std::const_pointer_cast<Byte[]>(s.buffer), s.capacity)});
+        cells->store.loadEnd = s.end;
+        std::shared_ptr<Int> cursor(cells, &cells->cursor);
+        BinHandle::Store* const store = &cells->store;
+        BinHandle reader(s.userData, std::move(cursor), std::shared_ptr<BinHandle::Store>(std::move(cells), store));
         s.value.emplace(s.record.get(reader));
         s.userData.reset();
         s.buffer.reset();
@@ -129,7 +139,7 @@ template <class T> Lazy<T> lazyGet(const Binary<T>& record, BinHandle& h) {
   const Bin<void> end = fixed_detail::getPosition<void>(h);
   const Int start = h.cursor();
   deferred_detail::seekFromSlot(h, end);
-  return Lazy<T>(record, h, start, end.offset);
+  return Lazy<T>(typename Lazy<T>::Checked{}, record, h, start, end.offset);
 }
 
 template <class T> void lazyPutMaybe(const Binary<T>& record, BinHandle& h, const std::optional<T>& x) {

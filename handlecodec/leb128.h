@@ -264,7 +264,7 @@ template <class T, bool Signed> [[gnu::always_inline]] inline T get(BinHandle& h
         return value;
       }
     } else if (ahead > 0) {
-      if (decodeWord<T, Signed>(loadShortWord(h.data() + c, ahead), wideMasks.kept[ahead], value, n)) {
+      if (decodeWord<T, Signed>(loadShortWord(h.data() + c, ahead), ~std::uint64_t{0} >> (64 - 8 * ahead), value, n)) {
         h.setCursorUnchecked(c + n);
         return value;
       }
