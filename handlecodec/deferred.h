@@ -60,10 +60,6 @@ public:
   // panic "seekBinNoExpand: seek out of range".
   Lazy(const Binary<T>& record, const BinHandle& source, Int start, Int end)
       : state_(std::make_shared<State>(record, source, checkedStart(source, start, end), end)) {}
-  // The same over a range already checked.
-  struct Checked {};
-  Lazy(Checked, const Binary<T>& record, const BinHandle& source, Int start, Int end)
-      : state_(std::make_shared<State>(record, source, start, end)) {}
 
   const T& get() const {
     State& s = *state_;
@@ -139,7 +135,7 @@ template <class T> Lazy<T> lazyGet(const Binary<T>& record, BinHandle& h) {
   const Bin<void> end = fixed_detail::getPosition<void>(h);
   const Int start = h.cursor();
   deferred_detail::seekFromSlot(h, end);
-  return Lazy<T>(typename Lazy<T>::Checked{}, record, h, start, end.offset);
+  return Lazy<T>(record, h, start, end.offset);
 }
 
 template <class T> void lazyPutMaybe(const Binary<T>& record, BinHandle& h, const std::optional<T>& x) {

@@ -2,8 +2,6 @@
 
 #include "handlecodec/records/byte_strings.h"
 
-#include <algorithm>
-#include <cstring>
 #include <stdexcept>
 #include <string>
 
