@@ -106,11 +106,20 @@ public:
   const UserData& userData() const noexcept { return *usr_; }
   const std::shared_ptr<const UserData>& sharedUserData() const noexcept { return usr_; }
 
+  // Whether n bytes may be stored at the cursor without asking: never once the cursor stands at or
+  // past the write end, however it got there (the room is signed, and compared exactly with n).
+  bool writeFits(std::size_t n) const noexcept {
+    return std::cmp_less_equal(n, std::int64_t{store_->writeEnd} - *off_);
+  }
   // Writes a run of n bytes at the cursor: grows the buffer when cursor + n passes the capacity,
   // advances the cursor by n and returns where the n bytes are to be stored.
   Byte* writeBytes(std::size_t n) {
+    if (!writeFits(n)) growFor(*off_, n);
+    return writeBytesWithin(n);
+  }
+  // The same for a run a caller has found to fit (writeFits(n)).
+  Byte* writeBytesWithin(std::size_t n) noexcept {
     const Int c = *off_;
-    if (n > static_cast<std::size_t>(store_->writeEnd - c)) growFor(c, n);
     const Int end = c + static_cast<Int>(n);
     *off_ = end;
     if (end > store_->written) store_->written = end;
@@ -120,7 +129,7 @@ public:
   // cursor + n passes the capacity; otherwise advances the cursor by n and returns the bytes.
   const Byte* readBytes(std::size_t n) {
     const Int c = *off_;
-    if (n > static_cast<std::size_t>(store_->capacity - c)) throwEndOfInput();
+    if (std::cmp_greater(n, std::int64_t{store_->capacity} - c)) throwEndOfInput();
     *off_ = c + static_cast<Int>(n);
     return store_->buffer.get() + c;
   }

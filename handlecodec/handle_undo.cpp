@@ -3,15 +3,18 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <new>
 
 namespace handlecodec::detail {
 
 namespace {
-// The first stretch an undo saves; each next one is as long as all saved before, so a list of n
-// bytes over written ones takes about log2(n / first stretch) saves. An undo inside another saves
-// less at first, so that nested lists hold little between them.
-constexpr std::int64_t firstStretch = 1024;
-constexpr std::int64_t firstInnerStretch = 128;
+// The least stretch an undo saves at once, as the size of its block (1 KiB, which the allocator
+// hands out from its per-thread cache); past four of them each stretch is a quarter of what was
+// saved before, so a list that writes over n bytes saves at most about n / 4 more than it writes
+// over, in a number of saves that grows with log(n). An undo inside another saves less at once,
+// so that nested lists hold little between them.
+constexpr std::int64_t leastBlock = 1024;
+constexpr std::int64_t leastInnerBlock = 128;
 } // namespace
 
 HandleUndo::HandleUndo(const BinHandle& h)
@@ -25,6 +28,11 @@ HandleUndo::HandleUndo(const BinHandle& h)
 }
 
 HandleUndo::~HandleUndo() {
+  while (blocks_ != nullptr) {
+    SavedBlock* const next = blocks_->next;
+    ::operator delete(blocks_);
+    blocks_ = next;
+  }
   if (live_->undo != this) return;
   live_->undo = outer_;
   live_->writeEnd = writeEndOf(*live_);
@@ -36,7 +44,8 @@ void HandleUndo::restore() noexcept {
   Byte* const base = saved_.buffer.get();
   const Int reached = std::min(live.written, saved_.capacity);
   if (reached > mark_) std::memset(base + mark_, 0, static_cast<std::size_t>(reached - mark_));
-  if (!old_.empty()) std::memcpy(base + cursor_, old_.data(), old_.size());
+  for (SavedBlock* b = blocks_; b != nullptr; b = b->next)
+    std::memcpy(base + b->from, b->bytes(), static_cast<std::size_t>(b->size));
   HandleUndo* const innermost = live.undo;
   live = saved_;
   live.undo = innermost;
@@ -53,11 +62,14 @@ void HandleUndo::reach(BinHandle::Store& store, Int end) {
 void HandleUndo::saveUpTo(const BinHandle::Store& store, Int end) {
   const Int target = std::min(end, mark_);
   if (target <= savedEnd_) return;
-  const std::int64_t first = outer_ == nullptr ? firstStretch : firstInnerStretch;
-  const std::int64_t stretch = std::max<std::int64_t>(first, savedEnd_ - cursor_);
+  const std::int64_t least =
+      (outer_ == nullptr ? leastBlock : leastInnerBlock) - static_cast<std::int64_t>(sizeof(SavedBlock));
+  const std::int64_t stretch = std::max<std::int64_t>(least, (savedEnd_ - cursor_) / 4);
   const auto to = static_cast<Int>(std::min<std::int64_t>(mark_, std::max<std::int64_t>(target, savedEnd_ + stretch)));
-  const Byte* const base = store.buffer.get();
-  old_.insert(old_.end(), base + savedEnd_, base + to);
+  const auto size = static_cast<std::size_t>(to - savedEnd_);
+  auto* const block = new (::operator new(sizeof(SavedBlock) + size)) SavedBlock{blocks_, savedEnd_, to - savedEnd_};
+  std::memcpy(block->bytes(), store.buffer.get() + savedEnd_, size);
+  blocks_ = block;
   savedEnd_ = to;
 }
 

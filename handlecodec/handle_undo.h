@@ -5,14 +5,15 @@
 // Bytes at or past the high-water mark are zero, so putting them back is zeroing them. Bytes below
 // it are saved only as writes reach them: while an undo is active, the store's write end stands
 // at the end of what it has saved, and a write past it makes the undo save the next stretch
-// first, so an undo costs what is written over, not the distance to the mark. Undos nest; each
+// first, so an undo costs what is written over, not the distance to the mark: each stretch is kept
+// in a block of its own, copied once, and is at most a quarter of what was saved before it (or a
+// small first stretch), so little more is saved than written over. Undos nest; each
 // saves the bytes as they stood when it began. Bytes stored before the undo's start, and bytes
 // its buffer no longer receives once the handle grows, need no saving.
 //
 // An undo is for one handle on one thread, and ends before the handle is used elsewhere.
 
 #include <memory>
-#include <vector>
 
 #include "handlecodec/bin_handle.h"
 
@@ -34,6 +35,14 @@ public:
   static void reach(BinHandle::Store& store, Int end);
 
 private:
+  // Bytes [from, from + size) of the old buffer as they stood; blocks are chained newest first.
+  struct SavedBlock {
+    SavedBlock* next;
+    Int from;
+    Int size;
+    Byte* bytes() noexcept { return reinterpret_cast<Byte*>(this + 1); }
+  };
+
   void saveUpTo(const BinHandle::Store& store, Int end);
   // The write end that the undos of the store leave to writers.
   static Int writeEndOf(const BinHandle::Store& store) noexcept;
@@ -43,10 +52,10 @@ private:
   Int cursor_;
   BinHandle::Store saved_;
   // The bytes [cursor_, savedEnd_) as they stood, below mark_ (the old high-water mark within the
-  // capacity).
+  // capacity), in the chain of blocks.
   Int mark_;
   Int savedEnd_;
-  std::vector<Byte> old_;
+  SavedBlock* blocks_ = nullptr;
   HandleUndo* outer_;
 };
 

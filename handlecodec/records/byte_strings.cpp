@@ -18,8 +18,8 @@ void putBytes(BinHandle& h, std::span<const Byte> bytes) {
   // length stored after it.
   Byte* at;
   ConstBinBuffer replaced;
-  if (k + n <= remainingBytes(h)) {
-    at = h.writeBytes(k + n);
+  if (h.writeFits(k + n)) {
+    at = h.writeBytesWithin(k + n);
   } else {
     // The length's run and the bytes' run, growing as two writes do. A source inside the buffer
     // growth replaces stays alive until it is copied.

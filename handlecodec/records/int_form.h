@@ -33,9 +33,10 @@ inline std::size_t encodeCountForm(std::size_t n, Byte (&out)[maxCountFormBytes]
 }
 inline Int getIntForm(BinHandle& h) { return binaryInt.get(h); }
 
-// Bytes between the cursor and the capacity: what any count read here could still be backed by.
+// Bytes between the cursor and the capacity: what any count read here could still be backed by;
+// none for a cursor past the capacity (one a refused list's undo left past what it put back).
 inline std::size_t remainingBytes(const BinHandle& h) noexcept {
-  return static_cast<std::size_t>(h.capacity() - h.cursor());
+  return h.cursor() < h.capacity() ? static_cast<std::size_t>(h.capacity() - h.cursor()) : 0;
 }
 
 } // namespace handlecodec

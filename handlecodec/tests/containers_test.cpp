@@ -610,6 +610,33 @@ TEST(ListRecord, ARefusedListLeavesTheHandleAsItWas) {
   }
 }
 
+// A second cursor of the store that a hook moved past the capacity its refused list puts back
+// stands past the end: reading through it is the end-of-input error, never a read past the
+// buffer, and writing through it grows the buffer as a write past the capacity does.
+TEST(ListRecord, ACursorLeftPastTheCapacityARefusedListPutBackReadsNothing) {
+  std::optional<BinHandle> second;
+  const UserData takingACursor = newWriteState({}, {}, [&second](BinHandle& h, const platform::compiler::FastString&) {
+    if (second) return;
+    second = h.withOwnCursor();
+    seekBin(*second, 200);
+    putByte(*second, 0xAB);
+  });
+  BinHandle h = setUserData(openBinMem(64), takingACursor);
+  seekBin(h, 3);
+  EXPECT_NE(platform::testing::refusalOf([&] { binaryList<binaryFastString>.put_(h, stringsOf(40, 1)); }), "");
+  ASSERT_EQ(h.capacity(), 64);
+  ASSERT_TRUE(second.has_value());
+  ASSERT_EQ(second->cursor(), 201);
+  expectEndOfInput([&] { (void)getByte(*second); });
+  expectEndOfInput([&] { (void)binaryInt.get(*second); });
+  expectEndOfInput([&] { (void)binaryByteString.get(*second); });
+  expectEndOfInput([&] { (void)binaryList<binaryInt>.get(*second); });
+  EXPECT_EQ(second->cursor(), 201);
+  putByte(*second, 0xCD);
+  EXPECT_EQ(h.capacity(), 256);
+  EXPECT_EQ(h.data()[201], 0xCD);
+}
+
 // An amount of the caller's own: a LEB128 integer, or no bytes at all for zero.
 struct Amount {
   Int n;
