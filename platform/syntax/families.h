@@ -1,10 +1,12 @@
 #pragma once
 // The syntax-tree types by family, the one list of them: everything that walks the types (a
 // codec's records and entry points, the random value generator, the out-of-line members of the
-// sums) expands these lists, so that every such library has every type and splits the tree alike.
+// sums, their default constructors) expands these lists, so that every such library has every type
+// and splits the tree alike.
 //
 // BINKIT_SYNTAX_<FAMILY>(X, S) calls S(T) for each sum whose members are defined out of line (in
-// platform/syntax/members_<family>.cpp) and X(T) for every other type T of platform::syntax;
+// platform/syntax/members_<family>.cpp; its default constructor inline, in sum_defaults.h) and X(T)
+// for every other type T of platform::syntax;
 // BINKIT_SYNTAX_<FAMILY>_TYPES(X) calls X for each type. A type's name is one identifier, so that
 // names can be made from it (astcodec::binaryExp).
 

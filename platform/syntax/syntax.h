@@ -22,6 +22,7 @@
 #include "platform/syntax/scalars.h"           // IWYU pragma: export
 #include "platform/syntax/serialized.h"        // IWYU pragma: export
 #include "platform/syntax/small_types.h"       // IWYU pragma: export
+#include "platform/syntax/sum_defaults.h"      // IWYU pragma: export
 #include "platform/syntax/syntax_reflection.h" // IWYU pragma: export
 #include "platform/syntax/terms.h"             // IWYU pragma: export
 #include "platform/syntax/types.h"             // IWYU pragma: export

@@ -198,10 +198,12 @@ template <std::size_t N> constexpr std::array<std::string_view, N> splitNames(st
 
 // Inside a sum struct: its variant of constructors (declaration order) and implicit construction
 // from any constructor. Default construction holds constructor 0 with default fields.
-// Default construction, copy, move, destruction, equality and printing are defined once, out of
-// line, in the library (BINKIT_SUM_OUT_OF_LINE), so that no user of the types pays for
-// instantiating them again, and so that a sum may hold constructors whose fields are sums declared
-// after it: building the variant needs its destructor, which needs every field type complete.
+// Copy, move, destruction, equality and printing are defined once, out of line, in the library
+// (BINKIT_SUM_OUT_OF_LINE), so that no user of the types pays for instantiating them again.
+// Default construction is inline, as readers build every value from a default one, but defined
+// after the last sum (sum_defaults.h, which syntax.h includes): a sum may hold constructors whose
+// fields are sums declared after it, and building the variant needs its destructor, which needs
+// every field type complete.
 #define BINKIT_SUM(Type, ...) BINKIT_SUM_DEFAULT(Type, 0, __VA_ARGS__)
 
 // As BINKIT_SUM, for a sum whose constructor 0 holds the type itself: default construction holds
@@ -212,7 +214,14 @@ template <std::size_t N> constexpr std::array<std::string_view, N> splitNames(st
   static constexpr std::size_t defaultIndex = DefaultIndex; /* the constructor a default value holds */                \
   BINKIT_SUM_IN_PLACE_PAIRED(Type)                                                                                     \
   BINKIT_SUM_FROM_CONSTRUCTOR(Type)                                                                                    \
+  inline Type(); /* defined by BINKIT_SUM_DEFAULT_CONSTRUCTOR */                                                       \
   BINKIT_SUM_DECLARE_OUT_OF_LINE(Type)
+
+// At namespace scope, once every sum is complete: a sum's default construction, holding its
+// constructor `defaultIndex` with default fields.
+#define BINKIT_SUM_DEFAULT_CONSTRUCTOR(Type)                                                                           \
+  inline Type::Type()                                                                                                  \
+      : value(::platform::syntax::detail::buildPaired([] { return Variant(std::in_place_index<defaultIndex>); })) {}
 
 // As BINKIT_SUM with everything inline, for sum templates.
 #define BINKIT_SUM_INLINE(Type, ...)                                                                                   \
@@ -263,7 +272,6 @@ template <std::size_t N> constexpr std::array<std::string_view, N> splitNames(st
 // clang-format on
 
 #define BINKIT_SUM_DECLARE_OUT_OF_LINE(Type)                                                                           \
-  Type();                                                                                                              \
   Type(const Type&);                                                                                                   \
   Type(Type&&) noexcept;                                                                                               \
   Type& operator=(const Type&);                                                                                        \

@@ -75,8 +75,6 @@ template <class V> void moveAssignVariant(V& target, V& source) noexcept {
 
 // At namespace scope in a library source: the out-of-line members of a sum.
 #define BINKIT_SUM_OUT_OF_LINE(Type)                                                                                   \
-  Type::Type()                                                                                                         \
-      : value(::platform::syntax::detail::buildPaired([] { return Variant(std::in_place_index<defaultIndex>); })) {}   \
   Type::Type(::platform::syntax::detail::FromConstructor, std::size_t index, void* alt, bool boxing)                   \
       : value(::platform::syntax::detail::buildPaired(                                                                 \
             [&] { return ::platform::syntax::detail::fromConstructor<Variant>(index, alt, boxing); })) {}              \
