@@ -44,9 +44,9 @@ TEST(ListUndoProperty, RandomListsMatchTheModel) {
 }
 
 // A list of `count` elements that run `each`, but for the programs given by position.
-ListSpec listOf(Kind kind, std::size_t count, const Program& each,
+ListPlan listOf(Kind kind, std::size_t count, const Program& each,
                 const std::vector<std::pair<std::size_t, Program>>& others = {}) {
-  ListSpec l{kind, 0, std::vector<Program>(count, each)};
+  ListPlan l{kind, 0, std::vector<Program>(count, each)};
   for (const auto& [at, program] : others) l.elements[at] = program;
   return l;
 }
@@ -59,11 +59,11 @@ TEST(ListUndoProperty, KnownCasesMatchTheModel) {
   const Program none;
   const Program oneByte{{Op::putByte, 0, 0x11}};
   const auto refusedAfter = [&none](Program element) {
-    return std::vector<ListSpec>{listOf(Kind::strings, 40, none, {{1, std::move(element)}})};
+    return std::vector<ListPlan>{listOf(Kind::strings, 40, none, {{1, std::move(element)}})};
   };
   struct Case {
     const char* name;
-    std::vector<ListSpec> lists;
+    std::vector<ListPlan> lists;
   };
   const Case cases[] = {
       {"a byte 3000 further on", refusedAfter({{Op::seekForward, 3000}, {Op::putByte, 0, 0xAA}})},

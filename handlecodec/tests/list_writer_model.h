@@ -137,7 +137,7 @@ struct Step {
 };
 using Program = std::vector<Step>;
 
-struct ListSpec {
+struct ListPlan {
   Kind kind = Kind::strings;
   Int lower = 0; // Kind::actArray: the lower bound
   std::vector<Program> elements;
@@ -149,7 +149,7 @@ struct Scenario {
   Int filled = 0;              // partlyWritten: bytes written; grown: bytes past the capacity; borrowedData: block size
   Int start = 0;               // the cursor when the first list begins (modulo the capacity)
   std::uint32_t pattern = 0;   // the bytes a handle starts with
-  std::vector<ListSpec> lists; // lists[0] is written first; the others by steps
+  std::vector<ListPlan> lists; // lists[0] is written first; the others by steps
 };
 
 // What an element throws to refuse its list.
@@ -586,15 +586,15 @@ inline void Runner::step(const Step& s, ListRun& run, Element& element) {
 inline void Runner::applyHead(ListRun& run) {
   if (!run.headPending) return;
   run.headPending = false;
-  const ListSpec& spec = s_.lists[run.list];
+  const ListPlan& plan = s_.lists[run.list];
   BinHandle scratch = openBinMem(1);
-  const auto count = static_cast<Int>(spec.elements.size());
-  if (spec.kind == Kind::actArray) {
-    binaryInt.put_(scratch, spec.lower);
-    binaryInt.put_(scratch, spec.lower + count - 1);
+  const auto count = static_cast<Int>(plan.elements.size());
+  if (plan.kind == Kind::actArray) {
+    binaryInt.put_(scratch, plan.lower);
+    binaryInt.put_(scratch, plan.lower + count - 1);
     putIntForm(scratch, count);
   } else {
-    putCountForm(scratch, spec.elements.size());
+    putCountForm(scratch, plan.elements.size());
   }
   const Bytes head = detail::written(scratch);
   follow(run.buffer);
@@ -631,9 +631,9 @@ inline void Runner::writeElement(BinHandle& h, std::size_t list, std::size_t ind
 }
 
 inline void Runner::putList(std::size_t list) {
-  const ListSpec& spec = s_.lists[list];
-  const std::size_t count = spec.elements.size();
-  switch (spec.kind) {
+  const ListPlan& plan = s_.lists[list];
+  const std::size_t count = plan.elements.size();
+  switch (plan.kind) {
   case Kind::strings: {
     std::vector<FastString> xs;
     for (std::size_t i = 0; i < count; ++i) xs.push_back(stringOf(list, i));
@@ -646,18 +646,18 @@ inline void Runner::putList(std::size_t list) {
     break;
   case Kind::actArray:
     binaryArray<binaryInt, binaryAct>.put_(
-        h_, Array<Int, Act>(spec.lower, spec.lower + static_cast<Int>(count) - 1, detail::actsOf(list, count)));
+        h_, Array<Int, Act>(plan.lower, plan.lower + static_cast<Int>(count) - 1, detail::actsOf(list, count)));
     break;
   }
 }
 
 inline void Runner::writeList(std::size_t list, bool catches) {
-  const ListSpec& spec = s_.lists[list];
+  const ListPlan& plan = s_.lists[list];
   ListRun& run = runs_.emplace_back();
   run.list = list;
   run.start = now_.cursor;
   run.buffer = h_.data();
-  run.undoes = spec.elements.size() > mostOf(spec.kind);
+  run.undoes = plan.elements.size() > mostOf(plan.kind);
   if (run.undoes) run.saved = now_;
   std::exception_ptr refusal;
   try {
@@ -679,7 +679,7 @@ inline void Runner::writeList(std::size_t list, bool catches) {
     return;
   }
   if (run.refusalDue) fail("a list accepted with more elements of no bytes than its bound");
-  if (run.elements.size() != spec.elements.size()) fail("a list accepted without writing every element");
+  if (run.elements.size() != plan.elements.size()) fail("a list accepted without writing every element");
   applyHead(run);
   ++tally_.accepted;
   checkBytes("after an accepted list");
@@ -692,8 +692,8 @@ inline void Runner::writeList(std::size_t list, bool catches) {
 // that is still there, and leaves the cursor where the element left it.
 inline void Runner::readBack(ListRun& run) {
   if (!intact(run.headWrite, run.start, run.headEnd)) return;
-  const ListSpec& spec = s_.lists[run.list];
-  const std::vector<Act> acts = detail::actsOf(run.list, spec.elements.size());
+  const ListPlan& plan = s_.lists[run.list];
+  const std::vector<Act> acts = detail::actsOf(run.list, plan.elements.size());
   BinHandle r = setUserData(unsafeUnpackBinBuffer(platform::bytes::ByteString(
                                 std::span<const Byte>(h_.data(), static_cast<std::size_t>(h_.capacity())))),
                             newReadState(undef<GetNameHook>("get_name"), [this](BinHandle& hh) {
@@ -703,7 +703,7 @@ inline void Runner::readBack(ListRun& run) {
   r.setCursorUnchecked(run.start);
   reading_ = &run;
   bool same = false;
-  switch (spec.kind) {
+  switch (plan.kind) {
   case Kind::strings: {
     std::vector<FastString> xs;
     for (const Act& a : acts) xs.push_back(stringOf(a.list, a.index));
@@ -716,7 +716,7 @@ inline void Runner::readBack(ListRun& run) {
     break;
   case Kind::actArray: {
     const auto array = binaryArray<binaryInt, binaryAct>.get(r);
-    same = array.lower() == spec.lower && array.size() == static_cast<Int>(acts.size()) && array.complete();
+    same = array.lower() == plan.lower && array.size() == static_cast<Int>(acts.size()) && array.complete();
     for (std::size_t i = 0; same && i < acts.size(); ++i) same = array.at(i) == acts[i];
     break;
   }
@@ -839,7 +839,7 @@ inline Program generateProgram(Choices& c, Scenario& s, int depth, bool byteless
 inline std::size_t generateList(Choices& c, Scenario& s, int depth) {
   const std::size_t index = s.lists.size();
   s.lists.emplace_back();
-  ListSpec l;
+  ListPlan l;
   l.kind = static_cast<Kind>(c.below(kindCount));
   l.lower = static_cast<Int>(c.below(2001)) - 1000;
   const std::size_t most = mostOf(l.kind);
@@ -902,7 +902,7 @@ inline std::string describe(const Scenario& s) {
                     std::to_string(s.capacity) + ", filled " + std::to_string(s.filled) + ", start " +
                     std::to_string(s.start) + "\n";
   for (std::size_t l = 0; l < s.lists.size(); ++l) {
-    const ListSpec& list = s.lists[l];
+    const ListPlan& list = s.lists[l];
     out += "list " + std::to_string(l) + ": " + kinds[static_cast<int>(list.kind)] + ", " +
            std::to_string(list.elements.size()) + " elements, bound " + std::to_string(mostOf(list.kind)) + "\n";
     for (std::size_t e = 0; e < list.elements.size(); ++e) {
