@@ -19,16 +19,18 @@ public:
     using platform::syntax::Product;
     using platform::syntax::Sum;
     ++nodes_;
+    // The lambdas capture by [&]: clang reports an explicit [this] unused where a product or tuple
+    // has no fields.
     if constexpr (Sum<T>) {
-      platform::syntax::visitConstructor<void>(v, [this](const auto& c) { visit(c); });
+      platform::syntax::visitConstructor<void>(v, [&](const auto& c) { visit(c); });
     } else if constexpr (Product<T>) {
-      std::apply([this](const auto&... fields) { (visit(fields), ...); }, v.fields());
+      std::apply([&](const auto&... fields) { (visit(fields), ...); }, v.fields());
     } else if constexpr (requires { v.has_value(); }) { // optional values
       if (v.has_value()) visit(*v);
     } else if constexpr (requires { v.operator->(); }) { // boxes
       visit(*v);
     } else if constexpr (requires { std::tuple_size<T>::value; }) { // pairs and tuples
-      std::apply([this](const auto&... parts) { (visit(parts), ...); }, v);
+      std::apply([&](const auto&... parts) { (visit(parts), ...); }, v);
     } else if constexpr (std::is_convertible_v<const T&, std::string_view>) {
       const std::size_t size = std::string_view(v).size();
       leaves_ += size;

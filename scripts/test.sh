@@ -2,8 +2,8 @@
 # Installs the dependencies, builds under the dev (clang, libFuzzer targets included), asan and
 # release-tests (g++) presets, runs every test in each, runs the tests that use threads under
 # ThreadSanitizer (clang), and builds a consumer project against the installed package with each
-# compiler: every library, test program and corpus replayer is compiled by both, so that a break of
-# either fails here.
+# compiler: every library, test program, corpus replayer, example and the benchmark program (built
+# by dev and release-tests, not run) is compiled by both, so that a break of either fails here.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
