@@ -247,15 +247,25 @@ inline std::uint64_t loadShortWord(const Byte* p, Int room) noexcept {
   return w;
 }
 
-// One load of the next 8 bytes when they lie before the handle's load end (a short load of what
-// lies before it otherwise), else byte by byte, reading no byte past the encoding: a value cut by
-// the capacity raises the end-of-input error with the cursor at the capacity. Non-minimal
-// encodings of any length are accepted; groups whose shift passes the arithmetic width are
-// dropped.
+// The `room` bytes (1 to 7) just before `end` as the low bytes of a little-endian word, reading
+// no byte at or past `end`: one load of the 8 bytes that end there, shifted down past the bytes
+// before the cursor, when the buffer holds 8 bytes before `end` (no branch on the room, which
+// changes with every integer near the end); the short load otherwise.
+inline std::uint64_t loadBeforeEnd(const Byte* data, Int end, Int room) noexcept {
+  if (end >= 8) return loadWord(data + end - 8) >> (8 * (8 - room));
+  return loadShortWord(data + end - room, room);
+}
+
+// One load of the next 8 bytes when they lie before the handle's load end, or of the bytes before
+// it when fewer do; byte by byte when the encoding runs past them, reading no byte past the
+// encoding: a value cut by the capacity raises the end-of-input error with the cursor at the
+// capacity. Non-minimal encodings of any length are accepted; groups whose shift passes the
+// arithmetic width are dropped.
 template <class T, bool Signed> [[gnu::always_inline]] inline T get(BinHandle& h) {
   const Int c = h.cursor();
   if constexpr (std::endian::native == std::endian::little) {
-    const Int ahead = h.loadEnd() - c;
+    const Int end = h.loadEnd();
+    const Int ahead = end - c;
     T value;
     int n;
     if (ahead >= 8) {
@@ -264,7 +274,7 @@ template <class T, bool Signed> [[gnu::always_inline]] inline T get(BinHandle& h
         return value;
       }
     } else if (ahead > 0) {
-      if (decodeWord<T, Signed>(loadShortWord(h.data() + c, ahead), ~std::uint64_t{0} >> (64 - 8 * ahead), value, n)) {
+      if (decodeWord<T, Signed>(loadBeforeEnd(h.data(), end, ahead), ~std::uint64_t{0} >> (64 - 8 * ahead), value, n)) {
         h.setCursorUnchecked(c + n);
         return value;
       }

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "handlecodec/records/basic_records.h"
@@ -145,6 +148,40 @@ TEST(Deferred, ACutSlotReadsOnWithinTheCapacity) {
   expectEndOfInput([&] { (void)last.get(); });
   expectEndOfInput([&] { (void)last.get(); });
   EXPECT_FALSE(last.forced());
+}
+
+// A deferred reader's integer at every distance from 1 to 7 bytes before the value's end, after 0
+// to 9 bytes of the buffer (so that the end lies before, at and past the buffer's eighth byte),
+// with stop bytes or continuation bytes before it and after the end: ending before the end, at
+// the end, or one byte past it (that byte read on within the capacity), it reads as its bytes
+// say, never taking the bytes before it or a stop after the end for its own.
+TEST(Deferred, AnIntegerNearTheValuesEndReadsAsItsBytesSay) {
+  // SLEB128 of 1 to 8 bytes: seven value bits a byte, least significant first, bit 7 set in all
+  // but the last, whose bit 6 is the sign.
+  const std::vector<std::pair<Bytes, std::int64_t>> encodings = {
+      {{0x05}, 5},
+      {{0xAC, 0x02}, 300},
+      {{0xE5, 0x8E, 0x26}, 624485},
+      {{0x80, 0x80, 0x80, 0x01}, std::int64_t{1} << 21},
+      {{0xFF, 0xFF, 0xFF, 0xFF, 0x7F}, -1},
+      {{0x80, 0x80, 0x80, 0x80, 0x80, 0x01}, std::int64_t{1} << 35},
+      {{0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x7F}, -(std::int64_t{1} << 42)},
+      {{0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x01}, std::int64_t{1} << 49},
+  };
+  for (const auto& [encoding, expected] : encodings) {
+    const Int length = static_cast<Int>(encoding.size());
+    for (Int room = std::max<Int>(1, length - 1); room <= 7; ++room) {
+      for (Int lead = 0; lead <= 9; ++lead)
+        for (const Byte fill : {Byte{0x00}, Byte{0xFF}}) {
+          Bytes bytes(static_cast<std::size_t>(lead), fill);
+          bytes.insert(bytes.end(), encoding.begin(), encoding.end());
+          bytes.insert(bytes.end(), 8, fill);
+          const BinHandle h = handleOver(bytes);
+          EXPECT_EQ(Lazy<std::int64_t>(binaryInt64, h, lead, lead + room).get(), expected)
+              << "length " << length << ", room " << room << ", lead " << lead << ", fill " << int{fill};
+        }
+    }
+  }
 }
 
 // A value that is a stored position of an integer elsewhere in the handle, followed when read.

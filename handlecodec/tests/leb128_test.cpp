@@ -22,19 +22,23 @@ template <class T> Bytes unsignedBytes(T v) {
 template <class T> Bytes signedBytes(T v) {
   return bytesWritten([v](BinHandle& h) { putSLEB128<T>(h, v); });
 }
-// Reads one value, over exactly its bytes and again with bytes after them (which lets the reader
-// decode at once); checks both agree and consume exactly the value's bytes.
+// Reads one value, over exactly its bytes, again with bytes after them (which lets the reader
+// decode at once), and after 9 zero bytes (so that it ends at the capacity with a word's worth of
+// other bytes before it); checks all agree and consume exactly the value's bytes.
 template <class T, bool Signed> T readAll(const Bytes& bytes) {
-  auto readOver = [&bytes](std::size_t padding) {
-    Bytes padded = bytes;
+  auto readOver = [&bytes](std::size_t lead, std::size_t padding) {
+    Bytes padded(lead, 0x00);
+    padded.insert(padded.end(), bytes.begin(), bytes.end());
     padded.insert(padded.end(), padding, 0xFF);
     BinHandle h = handleOver(padded);
+    seekBin(h, static_cast<Int>(lead));
     const T v = Signed ? getSLEB128<T>(h) : getULEB128<T>(h);
-    EXPECT_EQ(h.cursor(), static_cast<Int>(bytes.size()));
+    EXPECT_EQ(h.cursor(), static_cast<Int>(lead + bytes.size()));
     return v;
   };
-  const T exact = readOver(0);
-  EXPECT_EQ(readOver(16), exact);
+  const T exact = readOver(0, 0);
+  EXPECT_EQ(readOver(0, 16), exact);
+  EXPECT_EQ(readOver(9, 0), exact);
   return exact;
 }
 
