@@ -67,6 +67,7 @@ void BinHandle::expand(std::int64_t end) {
   // writes no longer reach.
   store_->writeEnd = store_->capacity;
   store_->loadEnd = store_->capacity;
+  store_->loadStart = 0;
 }
 
 BinHandle openBinMem(Int size) {

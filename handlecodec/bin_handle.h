@@ -60,16 +60,17 @@ public:
     // Writers store below this offset without asking; it is the capacity, but lower while an undo
     // has still to save the bytes from here on before they are written over.
     Int writeEnd = 0;
-    // Loads that read ahead of what a reader asks for (a word at a time) stay below this offset:
-    // the capacity, but the end of the value in a deferred value's reader.
+    // Loads that read more than a reader asks for (a word at a time) stay within [loadStart,
+    // loadEnd): the whole capacity, but the value's own bytes in a deferred value's reader.
     Int loadEnd = 0;
+    Int loadStart = 0;
     BinBuffer buffer;
     // The innermost undo saving bytes of this buffer as writes reach them, or null.
     detail::HandleUndo* undo = nullptr;
 
     // A store of `capacity` bytes of `buffer`, those from `written` on zero.
     static Store over(Int capacity, BinBuffer buffer, Int written) noexcept {
-      return Store{capacity, written, capacity, capacity, std::move(buffer), nullptr};
+      return Store{capacity, written, capacity, capacity, 0, std::move(buffer), nullptr};
     }
   };
 
@@ -99,8 +100,9 @@ public:
     if (store_->undo != nullptr && end > store_->writeEnd) reachForWrite(end);
     countAsWritten(end);
   }
-  // Where loads ahead of the cursor must stop.
+  // Where loads ahead of the cursor must stop, and where loads behind it may begin.
   Int loadEnd() const noexcept { return store_->loadEnd; }
+  Int loadStart() const noexcept { return store_->loadStart; }
   // The current buffer, shared, for reading; it stays alive while held, even after growth.
   ConstBinBuffer buffer() const noexcept { return store_->buffer; }
   const UserData& userData() const noexcept { return *usr_; }

@@ -47,7 +47,8 @@ inline void seekFromSlot(BinHandle& h, Bin<void> target) {
 // A value read when first needed, at most once even under concurrent first use, through a
 // reader of its own over the buffer and capacity the handle had when the value was made. The
 // reader's own loads ahead of the cursor (the LEB128 reader's word at a time; near the end, the
-// word that ends there, of which it drops the bytes before the cursor) stop at the value's end;
+// word that ends there, of which it drops the bytes before the cursor) stay within the value's own
+// bytes, from its slot (when it was read from one) to its end;
 // what the record reads, it reads where it points within that capacity (a position it
 // follows, or the rest of a value its slot's end cuts short). The value holds that buffer, so the
 // owner may go on writing and growing the handle on another thread: growth puts a new buffer into
@@ -60,7 +61,12 @@ public:
   // The value's bytes are [start, end), within the source's capacity; any other range is the
   // panic "seekBinNoExpand: seek out of range".
   Lazy(const Binary<T>& record, const BinHandle& source, Int start, Int end)
-      : state_(std::make_shared<State>(record, source, checkedStart(source, start, end), end)) {}
+      : Lazy(record, source, start, start, end) {}
+  // The same for a value whose slot takes the bytes [slot, start), which the reader's own loads may
+  // touch as well as the value's; a slot outside [0, start] is the same panic.
+  Lazy(const Binary<T>& record, const BinHandle& source, Int slot, Int start, Int end)
+      : state_(
+            std::make_shared<State>(record, source, checkedSlot(slot, start), checkedStart(source, start, end), end)) {}
 
   const T& get() const {
     State& s = *state_;
@@ -75,6 +81,7 @@ public:
         auto cells = std::make_shared<Cells>(
             Cells{s.start, BinHandle::Store::over(s.capacity, std::const_pointer_cast<Byte[]>(s.buffer), s.capacity)});
         cells->store.loadEnd = s.end;
+        cells->store.loadStart = s.slot;
         std::shared_ptr<Int> cursor(cells, &cells->cursor);
         BinHandle::Store* const store = &cells->store;
         BinHandle reader(s.userData, std::move(cursor), std::shared_ptr<BinHandle::Store>(std::move(cells), store));
@@ -95,19 +102,25 @@ private:
     if (start < 0 || start > end || end > source.capacity()) throwSeekOutOfRange();
     return start;
   }
+  static Int checkedSlot(Int slot, Int start) {
+    if (slot < 0 || slot > start) throwSeekOutOfRange();
+    return slot;
+  }
 
   // What the reader is made of, kept until the value is read: the reader itself is made only then,
   // so that a value never read costs one allocation.
   struct State {
-    State(const Binary<T>& r, const BinHandle& h, Int s, Int e)
-        : record(r), userData(h.sharedUserData()), buffer(h.buffer()), capacity(h.capacity()), start(s), end(e) {}
+    State(const Binary<T>& r, const BinHandle& h, Int slot, Int s, Int e)
+        : record(r), userData(h.sharedUserData()), buffer(h.buffer()), capacity(h.capacity()), slot(slot), start(s),
+          end(e) {}
     Binary<T> record;
     std::shared_ptr<const UserData> userData;
     // Read only: the reader made of it never stores.
     ConstBinBuffer buffer;
     Int capacity;
+    // Where the reader's loads behind its cursor may begin, and where its loads ahead stop.
+    Int slot;
     Int start;
-    // Where the reader's loads ahead of its cursor stop.
     Int end;
     std::mutex mutex;
     std::atomic<bool> ready{false};
@@ -133,10 +146,11 @@ template <class T> void lazyPut(const Binary<T>& record, BinHandle& h, const T& 
 // other (a damaged slot) is the panic "seekBinNoExpand: seek out of range" with the cursor after
 // the slot.
 template <class T> Lazy<T> lazyGet(const Binary<T>& record, BinHandle& h) {
+  const Int slot = h.cursor();
   const Bin<void> end = fixed_detail::getPosition<void>(h);
   const Int start = h.cursor();
   deferred_detail::seekFromSlot(h, end);
-  return Lazy<T>(record, h, start, end.offset);
+  return Lazy<T>(record, h, slot, start, end.offset);
 }
 
 template <class T> void lazyPutMaybe(const Binary<T>& record, BinHandle& h, const std::optional<T>& x) {

@@ -248,11 +248,11 @@ inline std::uint64_t loadShortWord(const Byte* p, Int room) noexcept {
 }
 
 // The `room` bytes (1 to 7) just before `end` as the low bytes of a little-endian word, reading
-// no byte at or past `end`: one load of the 8 bytes that end there, shifted down past the bytes
-// before the cursor, when the buffer holds 8 bytes before `end` (no branch on the room, which
-// changes with every integer near the end); the short load otherwise.
-inline std::uint64_t loadBeforeEnd(const Byte* data, Int end, Int room) noexcept {
-  if (end >= 8) return loadWord(data + end - 8) >> (8 * (8 - room));
+// no byte at or past `end` nor before `start`: one load of the 8 bytes that end there, shifted
+// down past the bytes before the cursor, when 8 bytes lie between `start` and `end` (no branch on
+// the room, which changes with every integer near the end); the short load otherwise.
+inline std::uint64_t loadBeforeEnd(const Byte* data, Int start, Int end, Int room) noexcept {
+  if (end - start >= 8) return loadWord(data + end - 8) >> (8 * (8 - room));
   return loadShortWord(data + end - room, room);
 }
 
@@ -274,7 +274,8 @@ template <class T, bool Signed> [[gnu::always_inline]] inline T get(BinHandle& h
         return value;
       }
     } else if (ahead > 0) {
-      if (decodeWord<T, Signed>(loadBeforeEnd(h.data(), end, ahead), ~std::uint64_t{0} >> (64 - 8 * ahead), value, n)) {
+      if (decodeWord<T, Signed>(loadBeforeEnd(h.data(), h.loadStart(), end, ahead),
+                                ~std::uint64_t{0} >> (64 - 8 * ahead), value, n)) {
         h.setCursorUnchecked(c + n);
         return value;
       }

@@ -80,19 +80,32 @@ TEST(ConcurrentGrowth, DeferredValuesForcedWhileTheOwnerGrowsTheHandle) {
   }
 }
 
-// Writes x as a deferred value at the start of a handle with room to spare (checking its bytes,
-// slot included), then, in each round, forces it on a second thread while the owner writes
-// integers right after it, all within the capacity; a failure at the first wrong read.
+// Where the owner writes while a deferred value is forced: right after the value, or byte by byte
+// over the 8 bytes written before its slot.
+enum class OwnerWrites { after, before };
+
+// Writes x as a deferred value into a handle with room to spare (checking its bytes, slot
+// included; after 8 bytes of its own when the owner writes before it), then, in each round, forces
+// it on a second thread while the owner writes 8 bytes where `where` says, all within the
+// capacity; a failure at the first wrong read.
 template <class T>
-::testing::AssertionResult forcedWhileTheOwnerWritesAfter(const Binary<T>& record, const T& x, const Bytes& layout) {
+::testing::AssertionResult forcedWhileTheOwnerWrites(OwnerWrites where, const Binary<T>& record, const T& x,
+                                                     const Bytes& layout) {
   constexpr Int capacity = 64;
   constexpr int rounds = 50;
   constexpr int writes = 8;
+  const Int prefix = where == OwnerWrites::before ? writes : 0;
+  // The slot holds the value's end, big-endian: `prefix` further on.
+  Bytes expected = layout;
+  expected[3] = static_cast<Byte>(expected[3] + prefix);
   for (int round = 0; round < rounds; ++round) {
     BinHandle h = openBinMem(capacity);
+    for (Int i = 0; i < prefix; ++i) putByte(h, 0x11);
     lazyPut(record, h, x);
-    if (written(h) != layout) return ::testing::AssertionFailure() << "not the layout";
+    if (Bytes(h.data() + prefix, h.data() + h.cursor()) != expected)
+      return ::testing::AssertionFailure() << "not the layout";
     BinHandle reading = h.withOwnCursor();
+    seekBin(reading, prefix);
     const Lazy<T> value = lazyGet(record, reading);
     std::atomic<bool> go{false};
     bool right = false;
@@ -101,7 +114,13 @@ template <class T>
       right = value.get() == x;
     });
     go = true;
-    for (int i = 0; i < writes; ++i) binaryInt.put_(h, 7);
+    if (where == OwnerWrites::before) {
+      // Byte by byte: a word-wide store there would itself reach the value's bytes.
+      seekBin(h, 0);
+      for (int i = 0; i < writes; ++i) putByte(h, 7);
+    } else {
+      for (int i = 0; i < writes; ++i) binaryInt.put_(h, 7);
+    }
     reader.join();
     if (!right) return ::testing::AssertionFailure() << "wrong value in round " << round;
     if (h.capacity() != capacity) return ::testing::AssertionFailure() << "the owner grew the handle";
@@ -109,18 +128,22 @@ template <class T>
   return ::testing::AssertionSuccess();
 }
 
-// The owner goes on writing just after a deferred value, within the capacity, while another
-// thread reads it: the read takes the value's bytes only, so it never meets those writes. Values
-// end in a one-byte and in multi-byte LEB128 integers, whose readers would otherwise load a whole
-// word that runs into the bytes after the value.
-TEST(ConcurrentGrowth, DeferredValuesForcedWhileTheOwnerWritesRightAfterThem) {
-  EXPECT_TRUE(forcedWhileTheOwnerWritesAfter(binaryInt, Int{5}, {0, 0, 0, 5, 0x05}));
-  // 2^40: six bytes.
-  EXPECT_TRUE(forcedWhileTheOwnerWritesAfter(binaryInt64, std::int64_t{1} << 40,
-                                             {0, 0, 0, 0x0A, 0x80, 0x80, 0x80, 0x80, 0x80, 0x20}));
-  // Two integers, the last of them 300: two bytes.
-  EXPECT_TRUE(forcedWhileTheOwnerWritesAfter(binaryFingerprint, platform::compiler::Fingerprint{1, 300},
-                                             {0, 0, 0, 7, 0x01, 0xAC, 0x02}));
+// The owner goes on writing just after a deferred value, or just before its slot, within the
+// capacity, while another thread reads it: the read takes the value's bytes only, so it never
+// meets those writes. Values end in a one-byte and in multi-byte LEB128 integers, whose readers
+// would otherwise load a whole word that runs into the bytes after the value, or, near its end,
+// one that reaches back before it.
+TEST(ConcurrentGrowth, DeferredValuesForcedWhileTheOwnerWritesRightBesideThem) {
+  for (const OwnerWrites where : {OwnerWrites::after, OwnerWrites::before}) {
+    SCOPED_TRACE(where == OwnerWrites::after ? "after" : "before");
+    EXPECT_TRUE(forcedWhileTheOwnerWrites(where, binaryInt, Int{5}, {0, 0, 0, 5, 0x05}));
+    // 2^40: six bytes.
+    EXPECT_TRUE(forcedWhileTheOwnerWrites(where, binaryInt64, std::int64_t{1} << 40,
+                                          {0, 0, 0, 0x0A, 0x80, 0x80, 0x80, 0x80, 0x80, 0x20}));
+    // Two integers, the last of them 300: two bytes.
+    EXPECT_TRUE(forcedWhileTheOwnerWrites(where, binaryFingerprint, platform::compiler::Fingerprint{1, 300},
+                                          {0, 0, 0, 7, 0x01, 0xAC, 0x02}));
+  }
 }
 
 } // namespace

@@ -228,6 +228,19 @@ TEST(Deferred, ARangeOutsideTheCapacityIsRefused) {
   for (const Range r : {Range{0, 8}, Range{8, 8}, Range{4, 5}})
     EXPECT_FALSE(panicsOutOfRange([&] { (void)Lazy<std::vector<Int>>(binaryList<binaryInt>, h, r.start, r.end); }));
   EXPECT_EQ(Lazy<std::vector<Int>>(binaryList<binaryInt>, h, 3, 5).get(), (std::vector<Int>{5}));
+  // A slot, which the reader may load with the value, lies within [0, start].
+  struct Slotted {
+    Int slot;
+    Int start;
+    Int end;
+  };
+  for (const Slotted r : {Slotted{-1, 3, 5}, Slotted{4, 3, 5}, Slotted{0, 5, 4}, Slotted{0, 3, 9}})
+    EXPECT_TRUE(panicsOutOfRange([&] {
+      (void)Lazy<std::vector<Int>>(binaryList<binaryInt>, h, r.slot, r.start, r.end);
+    })) << r.slot
+        << ", " << r.start << ".." << r.end;
+  EXPECT_EQ(Lazy<std::vector<Int>>(binaryList<binaryInt>, h, 0, 3, 5).get(), (std::vector<Int>{5}));
+  EXPECT_EQ(Lazy<std::vector<Int>>(binaryList<binaryInt>, h, 3, 3, 5).get(), (std::vector<Int>{5}));
 }
 
 // A damaged end slot never makes the handle grow towards its claimed offset.
