@@ -909,12 +909,19 @@ inline std::string describe(const Scenario& s) {
       if (list.elements[e].empty()) continue;
       out += "  " + std::to_string(e) + ":";
       for (const Step& st : list.elements[e]) {
-        out += std::string(" ") + ops[static_cast<int>(st.op)];
-        if (st.op == Op::list)
-          out += " " + std::to_string(st.list) + (st.catches ? " caught" : "");
-        else
-          out += " " + std::to_string(st.amount) + "/" + std::to_string(st.value);
-        out += ";";
+        // Appended piece by piece: GCC 12 at -O3 warns falsely of concatenated temporaries here.
+        out += ' ';
+        out += ops[static_cast<int>(st.op)];
+        out += ' ';
+        if (st.op == Op::list) {
+          out += std::to_string(st.list);
+          if (st.catches) out += " caught";
+        } else {
+          out += std::to_string(st.amount);
+          out += '/';
+          out += std::to_string(st.value);
+        }
+        out += ';';
       }
       out += "\n";
     }
