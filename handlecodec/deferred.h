@@ -46,16 +46,15 @@ inline void seekFromSlot(BinHandle& h, Bin<void> target) {
 
 // A value read when first needed, at most once even under concurrent first use, through a
 // reader of its own over the buffer and capacity the handle had when the value was made. The
-// reader's own loads ahead of the cursor (the LEB128 reader's word at a time; near the end, the
-// word that ends there, of which it drops the bytes before the cursor) stay within the value's own
-// bytes, from its slot (when it was read from one) to its end;
-// what the record reads, it reads where it points within that capacity (a position it
-// follows, or the rest of a value its slot's end cuts short). The value holds that buffer, so the
-// owner may go on writing and growing the handle on another thread: growth puts a new buffer into
-// the handle and never frees or changes the one a pending read uses, and a value's record that
-// reads only its own bytes never reads the owner's writes after it. Bytes of the value changed
-// before first use are the bytes read. Copies share the value. A failed read raises its error
-// where the value is needed and is tried again next time.
+// reader's own loads (the LEB128 reader's word at a time; near the end, the word that ends there,
+// of which it drops the bytes before the cursor) stay within the value's own bytes, from its slot
+// (when it was read from one) to its end; what the record reads, it reads where it points within
+// that capacity (a position it follows, or the rest of a value its slot's end cuts short). The
+// value holds that buffer, so the owner may go on writing and growing the handle on another
+// thread: growth puts a new buffer into the handle and never frees or changes the one a pending
+// read uses, and a value's record that reads only its own bytes never reads the owner's writes
+// after it. Bytes of the value changed before first use are the bytes read. Copies share the
+// value. A failed read raises its error where the value is needed and is tried again next time.
 template <class T> class Lazy {
 public:
   // The value's bytes are [start, end), within the source's capacity; any other range is the
