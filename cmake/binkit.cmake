@@ -29,6 +29,17 @@ if(BINKIT_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# The fuzz build: every library and program carries libFuzzer's coverage instrumentation, so that
+# the fuzzers' feedback sees the library code they drive, not only their own file; the fuzzers
+# alone link libFuzzer (fuzz/CMakeLists.txt).
+if(BINKIT_FUZZ_COVERAGE)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "BINKIT_FUZZ_COVERAGE needs clang")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link)
+  add_link_options(-fsanitize=fuzzer-no-link)
+endif()
+
 if(BINKIT_SANITIZE_THREAD)
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
   add_link_options(-fsanitize=thread)

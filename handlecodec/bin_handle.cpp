@@ -50,7 +50,7 @@ void BinHandle::growFor(Int c, std::size_t n) {
 
 void BinHandle::reachForWrite(Int end) const { detail::HandleUndo::reach(*store_, std::min(end, store_->capacity)); }
 
-void BinHandle::expand(std::int64_t end) {
+void BinHandle::expand(std::int64_t end) const {
   const Int old = store_->capacity;
   std::int64_t size = old;
   if (size == 0 && end >= 0) size = 1;
@@ -91,13 +91,15 @@ BinHandle dataHandle(const BinData& data) {
 
 // The block's holder may store anywhere in the buffer.
 BinData handleData(const BinHandle& h) {
+  h.growToCursor();
   h.prepareDirectStores(h.capacity());
   return BinData{h.cursor(), h.store_->buffer, h.capacity()};
 }
 
 // The bytes before the cursor may be stored through a handle over the byte string.
 platform::bytes::ByteString bufferBytes(const BinHandle& h) {
-  h.prepareDirectStores(std::min(h.cursor(), h.capacity()));
+  h.growToCursor();
+  h.prepareDirectStores(h.cursor());
   return platform::bytes::ByteString(h.buffer(), h.data(), static_cast<std::size_t>(h.cursor()));
 }
 

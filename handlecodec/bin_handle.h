@@ -158,8 +158,15 @@ public:
   // Growth to hold the end offset `end`: the capacity doubles from the old one to the first value
   // strictly greater than `end` (a capacity of 0 counts as 1), the whole old capacity is copied
   // and the buffer is replaced even when it was large enough. A capacity that would pass the
-  // largest Int is an ErrorCall; nothing changes then.
-  void expand(std::int64_t end);
+  // largest Int is an ErrorCall; nothing changes then. Growth changes the shared store, not the
+  // handle's own cells, so it is open to any handle of the store.
+  void expand(std::int64_t end) const;
+  // A cursor past the capacity (a second cursor a refused list's hook moved into space the
+  // refusal gave back) grows the buffer to hold it, as a write there does, so that the bytes
+  // before it exist; otherwise nothing changes.
+  void growToCursor() const {
+    if (*off_ > store_->capacity) expand(*off_);
+  }
 
   // A handle with the same user data and store but a cursor cell of its own, at 0.
   BinHandle withOwnCursor() const { return BinHandle(usr_, std::make_shared<Int>(0), store_); }
@@ -191,10 +198,13 @@ BinHandle openBinMem(Int size);
 BinHandle unsafeUnpackBinBuffer(const platform::bytes::ByteString& bytes);
 // A handle over a BinData's buffer (no copy), capacity = its size.
 BinHandle dataHandle(const BinData& data);
-// The bytes before the cursor, as a BinData over the current buffer (no copy).
+// The bytes before the cursor, as a BinData over the current buffer (no copy). A cursor past the
+// capacity grows the buffer to hold it first, so that the block never claims bytes its buffer
+// does not have.
 BinData handleData(const BinHandle& h);
 
-// The bytes [0, cursor) of the current buffer as a byte string (no copy), given to `action`.
+// The bytes [0, cursor) of the current buffer as a byte string (no copy), given to `action`; a
+// cursor past the capacity grows the buffer to hold it first, as handleData does.
 platform::bytes::ByteString bufferBytes(const BinHandle& h);
 template <class Action> decltype(auto) withBinBuffer(const BinHandle& h, Action&& action) {
   return std::forward<Action>(action)(bufferBytes(h));

@@ -1,6 +1,7 @@
 #include "handlecodec/handle_undo.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -8,18 +9,78 @@
 namespace handlecodec::detail {
 
 namespace {
-// The least stretch an undo saves at once, as the size of its block (1 KiB, which the allocator
-// hands out from its per-thread cache); past four of them each stretch is a quarter of what was
-// saved before, so a list that writes over n bytes saves at most about n / 4 more than it writes
-// over, in a number of saves that grows with log(n). An undo inside another saves less at once,
-// so that nested lists hold little between them.
-constexpr std::int64_t leastBlock = 1024;
-constexpr std::int64_t leastInnerBlock = 128;
+
+// Eight bytes as a word whose low byte is the first.
+std::uint64_t loadLittle(const Byte* p) noexcept {
+  std::uint64_t w;
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(&w, p, sizeof w);
+  } else {
+    w = 0;
+    for (int i = 7; i >= 0; --i) w = w << 8 | p[i];
+  }
+  return w;
+}
+
+// The first i in [from, n) where a[i] != b[i] (n when none), a word at a time.
+std::size_t firstDiffering(const Byte* a, const Byte* b, std::size_t from, std::size_t n) noexcept {
+  for (; from + 8 <= n; from += 8)
+    if (const std::uint64_t x = loadLittle(a + from) ^ loadLittle(b + from); x != 0)
+      return from + static_cast<std::size_t>(std::countr_zero(x)) / 8;
+  while (from < n && a[from] == b[from]) ++from;
+  return from;
+}
+
+// The first i in [from, n) where a[i] == b[i] (n when none), a word at a time: a word of
+// differing bytes has no zero byte in a ^ b.
+std::size_t firstEqual(const Byte* a, const Byte* b, std::size_t from, std::size_t n) noexcept {
+  constexpr std::uint64_t ones = 0x0101010101010101u;
+  constexpr std::uint64_t highs = 0x8080808080808080u;
+  for (; from + 8 <= n; from += 8) {
+    const std::uint64_t x = loadLittle(a + from) ^ loadLittle(b + from);
+    // The lowest flagged byte is the first zero byte of x (a borrow flags only bytes above one).
+    if (const std::uint64_t zeroBytes = (x - ones) & ~x & highs; zeroBytes != 0)
+      return from + static_cast<std::size_t>(std::countr_zero(zeroBytes)) / 8;
+  }
+  while (from < n && a[from] != b[from]) ++from;
+  return from;
+}
+
+// Stores into `live` the bytes of `saved` that differ from it, run by run, and no other byte:
+// bytes that no write changed may be read meanwhile on another thread (a deferred value forced
+// while its owner writes elsewhere), and storing even their own value back would race with it.
+void putBackChanged(Byte* live, const Byte* saved, std::size_t n) noexcept {
+  for (std::size_t at = firstDiffering(live, saved, 0, n); at < n;) {
+    const std::size_t end = firstEqual(live, saved, at, n);
+    std::memcpy(live + at, saved + at, end - at);
+    at = firstDiffering(live, saved, end, n);
+  }
+}
+
+// The same against zeros: only bytes that are not zero are zeroed.
+void zeroChanged(Byte* live, std::size_t n) noexcept {
+  static constexpr Byte zeros[1024] = {};
+  for (std::size_t at = 0; at < n; at += sizeof zeros) putBackChanged(live + at, zeros, std::min(sizeof zeros, n - at));
+}
+
+// What an undo saves at once: at least `leastStretch` bytes, and at least a quarter of what it saved
+// before. Once some of the items it was told of are written, it saves on to where the rest would
+// end were they as long on average, and a sixteenth more, but never more than four times what it
+// saved before; so a list of alike elements saves about what it writes over in two or three
+// stretches, and a long list of others about a quarter more than it writes over.
+constexpr std::int64_t leastStretch = 128;
+// Stretches are copied into blocks: the first of 1 KiB in all, which the allocator hands out from
+// its per-thread cache and of which a short list touches only what it saves; each later one holds
+// at least as much as was saved before it, so that the number of allocations grows with log(n).
+// An undo inside another starts with a smaller block, so that nested lists hold little between
+// them.
+constexpr std::int64_t firstBlock = 1024;
+constexpr std::int64_t firstInnerBlock = 128;
 } // namespace
 
-HandleUndo::HandleUndo(const BinHandle& h)
+HandleUndo::HandleUndo(const BinHandle& h, std::size_t items)
     : live_(h.store_), cursorCell_(h.off_), cursor_(*h.off_), saved_(*h.store_),
-      mark_(std::min(saved_.written, saved_.capacity)), savedEnd_(cursor_), outer_(h.store_->undo) {
+      mark_(std::min(saved_.written, saved_.capacity)), savedEnd_(cursor_), outer_(h.store_->undo), items_(items) {
   // From the mark on, bytes are zero and are put back by zeroing them: nothing to save.
   if (cursor_ < mark_) {
     live_->undo = this;
@@ -43,9 +104,9 @@ void HandleUndo::restore() noexcept {
   // Bytes of the old buffer only: a buffer grown into since is dropped whole.
   Byte* const base = saved_.buffer.get();
   const Int reached = std::min(live.written, saved_.capacity);
-  if (reached > mark_) std::memset(base + mark_, 0, static_cast<std::size_t>(reached - mark_));
+  if (reached > mark_) zeroChanged(base + mark_, static_cast<std::size_t>(reached - mark_));
   for (SavedBlock* b = blocks_; b != nullptr; b = b->next)
-    std::memcpy(base + b->from, b->bytes(), static_cast<std::size_t>(b->size));
+    putBackChanged(base + b->from, b->bytes(), static_cast<std::size_t>(b->size));
   HandleUndo* const innermost = live.undo;
   live = saved_;
   live.undo = innermost;
@@ -62,15 +123,30 @@ void HandleUndo::reach(BinHandle::Store& store, Int end) {
 void HandleUndo::saveUpTo(const BinHandle::Store& store, Int end) {
   const Int target = std::min(end, mark_);
   if (target <= savedEnd_) return;
-  const std::int64_t least =
-      (outer_ == nullptr ? leastBlock : leastInnerBlock) - static_cast<std::int64_t>(sizeof(SavedBlock));
-  const std::int64_t stretch = std::max<std::int64_t>(least, (savedEnd_ - cursor_) / 4);
+  const std::int64_t saved = savedEnd_ - cursor_;
+  std::int64_t stretch = std::max(leastStretch, saved / 4);
+  if (done_ > 0 && done_ < items_) {
+    const std::int64_t reached = std::int64_t{target} - cursor_;
+    const auto projected = static_cast<std::int64_t>(static_cast<double>(reached) * static_cast<double>(items_) /
+                                                     static_cast<double>(done_) * (17.0 / 16.0));
+    stretch = std::max(stretch, std::min(projected - saved, 4 * saved));
+  }
   const auto to = static_cast<Int>(std::min<std::int64_t>(mark_, std::max<std::int64_t>(target, savedEnd_ + stretch)));
-  const auto size = static_cast<std::size_t>(to - savedEnd_);
-  auto* const block = new (::operator new(sizeof(SavedBlock) + size)) SavedBlock{blocks_, savedEnd_, to - savedEnd_};
-  std::memcpy(block->bytes(), store.buffer.get() + savedEnd_, size);
-  blocks_ = block;
-  savedEnd_ = to;
+  while (savedEnd_ < to) {
+    if (blocks_ == nullptr || blocks_->size == blocks_->room) {
+      const std::int64_t header = sizeof(SavedBlock);
+      const std::int64_t least = blocks_ == nullptr ? (outer_ == nullptr ? firstBlock : firstInnerBlock) - header
+                                                    : std::int64_t{savedEnd_} - cursor_;
+      const auto room = static_cast<Int>(std::max<std::int64_t>(least, to - savedEnd_));
+      blocks_ = new (::operator new(sizeof(SavedBlock) + static_cast<std::size_t>(room)))
+          SavedBlock{blocks_, savedEnd_, 0, room};
+    }
+    SavedBlock& block = *blocks_;
+    const Int n = std::min(to - savedEnd_, block.room - block.size);
+    std::memcpy(block.bytes() + block.size, store.buffer.get() + savedEnd_, static_cast<std::size_t>(n));
+    block.size += n;
+    savedEnd_ += n;
+  }
 }
 
 Int HandleUndo::writeEndOf(const BinHandle::Store& store) noexcept {

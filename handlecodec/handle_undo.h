@@ -13,6 +13,7 @@
 //
 // An undo is for one handle on one thread, and ends before the handle is used elsewhere.
 
+#include <cstddef>
 #include <memory>
 
 #include "handlecodec/bin_handle.h"
@@ -21,13 +22,18 @@ namespace handlecodec::detail {
 
 class HandleUndo {
 public:
-  explicit HandleUndo(const BinHandle& h);
+  // `items`: how many items (a list's elements) the writes to come store, one after another, when
+  // the caller tells each one's start (`itemsDone`), so that the undo can project how far they
+  // reach; 0 when it cannot tell.
+  explicit HandleUndo(const BinHandle& h, std::size_t items = 0);
   ~HandleUndo();
   HandleUndo(const HandleUndo&) = delete;
   HandleUndo& operator=(const HandleUndo&) = delete;
 
   // Puts the handle back as it stood when the undo began.
   void restore() noexcept;
+  // The writes of `done` items have been made.
+  void itemsDone(std::size_t done) noexcept { done_ = done; }
 
   // Before a write to [store.writeEnd, end), end at most the capacity: every undo of the store
   // that holds its current buffer saves what it has not saved below `end`; the write end is then
@@ -35,11 +41,13 @@ public:
   static void reach(BinHandle::Store& store, Int end);
 
 private:
-  // Bytes [from, from + size) of the old buffer as they stood; blocks are chained newest first.
+  // Bytes [from, from + size) of the old buffer as they stood, in room for `room` of them; blocks
+  // are chained newest first, and only the newest fills up.
   struct SavedBlock {
     SavedBlock* next;
     Int from;
     Int size;
+    Int room;
     Byte* bytes() noexcept { return reinterpret_cast<Byte*>(this + 1); }
   };
 
@@ -57,6 +65,8 @@ private:
   Int savedEnd_;
   SavedBlock* blocks_ = nullptr;
   HandleUndo* outer_;
+  std::size_t items_;
+  std::size_t done_ = 0;
 };
 
 } // namespace handlecodec::detail

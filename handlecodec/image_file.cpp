@@ -89,7 +89,13 @@ using image_detail::loadKnownSize;
 
 void writeBinMem(const BinHandle& h, const std::filesystem::path& path) {
   platform::base::withBinaryFile(path, FileMode::Write, [&h](BinaryFile& file) {
-    file.writeAll({h.data(), static_cast<std::size_t>(h.cursor())});
+    const Int inBuffer = std::min(h.cursor(), h.capacity());
+    file.writeAll({h.data(), static_cast<std::size_t>(inBuffer)});
+    // A cursor past the capacity: the bytes there are zero, as growth would make them; the handle
+    // is left as it is.
+    static constexpr Byte zeros[4096] = {};
+    for (Int left = h.cursor() - inBuffer; left > 0; left -= static_cast<Int>(sizeof zeros))
+      file.writeAll({zeros, std::min(sizeof zeros, static_cast<std::size_t>(left))});
     file.close();
   });
 }

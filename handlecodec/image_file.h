@@ -12,8 +12,9 @@ class BinaryFile;
 
 namespace handlecodec {
 
-// Saves the bytes before the cursor; the handle is not changed. A failed write or close is an
-// IOError naming the file.
+// Saves the bytes before the cursor; the handle is not changed. Of a cursor past the capacity,
+// the bytes past the capacity are saved as zeros. A failed write or close is an IOError naming
+// the file.
 void writeBinMem(const BinHandle& h, const std::filesystem::path& path);
 // Loads the whole file into a new handle at cursor 0 with capacity = the file's length. A regular
 // file is read for the size the system reports; reading fewer bytes is the ErrorCall

@@ -75,13 +75,15 @@ namespace detail {
 template <const auto& Elem, class Head, class Each>
 void putCountingByteless(BinHandle& h, std::size_t count, const Head& head, const Each& each) {
   constexpr std::size_t most = maxBytelessElementsOf<RecordValue<Elem>>;
-  HandleUndo undo(h);
+  HandleUndo undo(h, count);
   try {
     head(h);
     std::size_t byteless = 0;
+    std::size_t done = 0;
     each([&](const auto& x) {
       const Int before = h.cursor();
       Elem.put_(h, x);
+      undo.itemsDone(++done);
       if (h.cursor() == before && ++byteless > most) throwUnreadableByteless(count, static_cast<Int>(most));
     });
   } catch (...) {

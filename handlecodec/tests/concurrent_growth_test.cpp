@@ -4,8 +4,10 @@
 
 #include "handlecodec/tests/support.h"
 
+#include <array>
 #include <atomic>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -143,6 +145,51 @@ TEST(ConcurrentGrowth, DeferredValuesForcedWhileTheOwnerWritesRightBesideThem) {
     // Two integers, the last of them 300: two bytes.
     EXPECT_TRUE(forcedWhileTheOwnerWrites(where, binaryFingerprint, platform::compiler::Fingerprint{1, 300},
                                           {0, 0, 0, 7, 0x01, 0xAC, 0x02}));
+  }
+}
+
+// An element of 256 bytes whose hook writes one byte or none: a list holds at most one of them
+// that writes none.
+struct WideElement {
+  bool writes = false;
+  std::array<Byte, 255> rest{};
+};
+void putWideElement(BinHandle& h, const WideElement& e) {
+  if (e.writes) putByte(h, 0x22);
+}
+WideElement getWideElement(BinHandle& h) { return WideElement{getByte(h) != 0, {}}; }
+constexpr auto binaryWideElement = recordFromPut_<WideElement, &putWideElement, &getWideElement>();
+static_assert(maxBytelessElementsOf<WideElement> == 1);
+
+// A list written over bytes before a deferred value's slot, refused while the value is forced on
+// another thread: the refusal saved bytes past the slot (its first stretch), but stores back only
+// those the list changed, all before the slot, so that it never writes the bytes being read.
+TEST(ConcurrentGrowth, ARefusedListBeforeAForcedValueStoresBackOnlyWhatItChanged) {
+  constexpr int rounds = 20;
+  constexpr Int prefix = 16;
+  const std::vector<Int> ints(48, 300);
+  const std::vector<WideElement> refused{{true, {}}, {}, {}};
+  for (int round = 0; round < rounds; ++round) {
+    BinHandle h = openBinMem(4096);
+    for (Int i = 0; i < prefix; ++i) putByte(h, 0x11);
+    lazyPut(binaryInts, h, ints);
+    const Bytes before = written(h);
+    BinHandle reading = h.withOwnCursor();
+    seekBin(reading, prefix);
+    const Lazy<std::vector<Int>> value = lazyGet(binaryInts, reading);
+    std::atomic<bool> go{false};
+    bool right = false;
+    std::thread reader([&] {
+      while (!go.load()) std::this_thread::yield();
+      right = value.get() == ints;
+    });
+    go = true;
+    seekBin(h, 0);
+    EXPECT_THROW(binaryList<binaryWideElement>.put_(h, refused), std::invalid_argument);
+    reader.join();
+    ASSERT_TRUE(right) << "round " << round;
+    ASSERT_EQ(h.cursor(), 0);
+    ASSERT_EQ(Bytes(h.data(), h.data() + before.size()), before) << "round " << round;
   }
 }
 

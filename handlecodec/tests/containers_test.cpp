@@ -637,6 +637,40 @@ TEST(ListRecord, ACursorLeftPastTheCapacityARefusedListPutBackReadsNothing) {
   EXPECT_EQ(h.data()[201], 0xCD);
 }
 
+// An element whose writer stores one byte, then, when told to, throws an error of its own.
+struct Failing {
+  bool fails = false;
+};
+void putFailing(BinHandle& h, const Failing& f) {
+  putByte(h, 0xF0);
+  if (f.fails) throw std::runtime_error("the element failed");
+}
+Failing getFailing(BinHandle& h) { return Failing{getByte(h) != 0xF0}; }
+constexpr auto binaryFailing = recordFromPut_<Failing, &putFailing, &getFailing>();
+
+// An element's own exception passes through the list writer. Within the bound of elements of no
+// bytes the writer keeps no undo, so the handle keeps what the list wrote before it; past the
+// bound the writer counts the elements and puts the handle back, as for a refusal.
+TEST(ListRecord, AnElementsOwnExceptionLeavesTheListWithinTheBoundAndPutsBackOnePastIt) {
+  static_assert(maxBytelessElementsOf<Failing> == 256);
+  const auto failingAt = [](std::size_t count, std::size_t at) {
+    std::vector<Failing> xs(count);
+    xs[at].fails = true;
+    return xs;
+  };
+  BinHandle within = openBinMem(64);
+  putByte(within, 0x11);
+  EXPECT_THROW(binaryList<binaryFailing>.put_(within, failingAt(3, 1)), std::runtime_error);
+  EXPECT_EQ(written(within), (Bytes{0x11, 0x03, 0xF0, 0xF0}));
+
+  BinHandle past = openBinMem(512);
+  std::memset(past.writableData(), 0x5A, 512);
+  seekBin(past, 1);
+  EXPECT_THROW(binaryList<binaryFailing>.put_(past, failingAt(300, 100)), std::runtime_error);
+  EXPECT_EQ(past.cursor(), 1);
+  EXPECT_EQ(Bytes(past.data(), past.data() + 512), Bytes(512, 0x5A));
+}
+
 // An amount of the caller's own: a LEB128 integer, or no bytes at all for zero.
 struct Amount {
   Int n;

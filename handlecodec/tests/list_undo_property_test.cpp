@@ -33,6 +33,10 @@ TEST(ListUndoProperty, RandomListsMatchTheModel) {
     total.accepted += t.accepted;
     total.refusalsCaught += t.refusalsCaught;
     total.valuesReadBack += t.valuesReadBack;
+    total.readsPastCapacity += t.readsPastCapacity;
+    total.buffersPastCapacity += t.buffersPastCapacity;
+    total.blocksPastCapacity += t.blocksPastCapacity;
+    total.filesPastCapacity += t.filesPastCapacity;
   }
   // The rounds reach every step and every outcome.
   for (int op = 0; op < opCount; ++op) EXPECT_GT(total.steps[op], 100u) << "step " << op;
@@ -41,6 +45,11 @@ TEST(ListUndoProperty, RandomListsMatchTheModel) {
   EXPECT_GT(total.accepted, 1000u);
   EXPECT_GT(total.refusalsCaught, 1000u);
   EXPECT_GT(total.valuesReadBack, 10000u);
+  // A second cursor left past the capacity by a refusal, and every call through it.
+  EXPECT_GT(total.readsPastCapacity, 200u);
+  EXPECT_GT(total.buffersPastCapacity, 100u);
+  EXPECT_GT(total.blocksPastCapacity, 100u);
+  EXPECT_GT(total.filesPastCapacity, 200u);
 }
 
 // A list of `count` elements that run `each`, but for the programs given by position.
@@ -103,6 +112,76 @@ TEST(ListUndoProperty, KnownCasesMatchTheModel) {
     const Scenario s{Setup::fullyWritten, 16 * 1024, 0, 100, 0x5EED, c.lists};
     Runner runner(s);
     EXPECT_EQ(runner.run(), "");
+  }
+}
+
+// A hook moves the scenario's second cursor into room the handle grows for it, and the list is
+// refused: the room is given back, the cursor stays past the capacity. Reads there are the end of
+// input; withBinBuffer and handleData grow the handle to hold the cursor, and writeBinMem saves
+// zeros past the capacity, leaving the handle as it is.
+TEST(ListUndoProperty, ASecondCursorLeftPastTheCapacityReachesNoByteOutsideTheBuffer) {
+  const Program none;
+  const auto refusedAfter = [&none](Program element) {
+    return listOf(Kind::strings, 40, none, {{1, std::move(element)}});
+  };
+  const Program seek100{{Op::secondSeek, 84, 1}}; // to 100 over 16 bytes
+  struct Case {
+    const char* name;
+    Scenario scenario;
+    Tally least; // what the calls past the capacity must at least count
+  };
+  // Once the lists are done: a read, writeBinMem, then withBinBuffer or handleData first (which
+  // grows the handle) as the pattern's low bit says.
+  const auto once = [](bool buffer) {
+    Tally t;
+    t.readsPastCapacity = t.filesPastCapacity = 1;
+    (buffer ? t.buffersPastCapacity : t.blocksPastCapacity) = 1;
+    return t;
+  };
+  const Case cases[] = {
+      {"16 fresh bytes, the cursor at 100", {Setup::fresh, 16, 0, 0, 2, {refusedAfter(seek100)}}, once(true)},
+      {"16 fresh bytes, the cursor at 100, handleData first",
+       {Setup::fresh, 16, 0, 0, 1, {refusedAfter(seek100)}},
+       once(false)},
+      {"16 KiB written, the cursor 101 past the capacity",
+       {Setup::fullyWritten, 16 * 1024, 0, 100, 2, {refusedAfter({{Op::secondSeek, 101, 1}})}},
+       once(true)},
+      {"the cursor moved by a write of its own past the capacity",
+       {Setup::partlyWritten, 64, 40, 3, 3, {refusedAfter({{Op::secondSeek, 10, 1}, {Op::secondWrite, 0, 77}})}},
+       once(false)},
+      {"every call within a later list, the cursor past the capacity",
+       {Setup::fresh,
+        16,
+        0,
+        0,
+        4,
+        {listOf(Kind::acts, 300, {{Op::putByte, 0, 1}},
+                {{0, {{Op::list, 0, 0, 1, true}}},
+                 {1,
+                  {{Op::secondRead, 4},
+                   {Op::secondFile},
+                   {Op::secondRead, 0},
+                   {Op::secondData, 3, 8},
+                   {Op::secondBuffer, 7, 9},
+                   {Op::putByte, 0, 1}}}}),
+         refusedAfter(seek100)}},
+       // handleData grows the handle, so that the cursor then stands within it.
+       [] {
+         Tally t;
+         t.readsPastCapacity = 2;
+         t.filesPastCapacity = t.blocksPastCapacity = 1;
+         return t;
+       }()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Runner runner(c.scenario);
+    EXPECT_EQ(runner.run(), "");
+    const Tally& t = runner.tally();
+    EXPECT_GE(t.readsPastCapacity, c.least.readsPastCapacity);
+    EXPECT_GE(t.buffersPastCapacity, c.least.buffersPastCapacity);
+    EXPECT_GE(t.blocksPastCapacity, c.least.blocksPastCapacity);
+    EXPECT_GE(t.filesPastCapacity, c.least.filesPastCapacity);
   }
 }
 

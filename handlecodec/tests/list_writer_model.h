@@ -7,22 +7,28 @@
 // program of steps, one for every way a caller stores bytes: values at the cursor, seeks within and
 // past the capacity, putAt, a second cursor of the same store, writableData, handleData (and a
 // handle over its block), withBinBuffer, growth, nested lists (their refusal caught or not), and a
-// throw. The model is a plain copy of the handle's bytes up to its capacity, with its cursor,
-// high-water mark and buffer. A list past its bound of elements of no bytes is refused on the first
-// one too many, or when an element throws; the model then goes back to its copy from before the
-// list, but for the bytes its elements stored below the list's start in the buffer it began on,
-// which a refusal does not put back and which the check skips. After every step the cursor,
-// capacity, mark and buffer must be the model's, and after every list every byte up to the capacity;
-// an accepted list must read back, with the values its elements wrote that no later write covered.
+// throw; and the calls through the scenario's own second cursor, which lives across lists and may
+// be left past the capacity by a refusal that gives back the room a hook moved it into: seeks,
+// writes, reads, withBinBuffer, handleData and writeBinMem, each checked against the model, and
+// each made again once the lists are done. The model is a plain copy of the handle's bytes up to its capacity, with its
+// cursor, high-water mark and buffer. A list past its bound of elements of no bytes is refused on the first one too
+// many, or when an element throws; the model then goes back to its copy from before the list, but for the bytes its
+// elements stored below the list's start in the buffer it began on, which a refusal does not put back and which the
+// check skips. After every step the cursor, capacity, mark and buffer must be the model's, and after every list every
+// byte up to the capacity; an accepted list must read back, with the values its elements wrote that no later write
+// covered.
 
 #include "handlecodec/handlecodec.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <exception>
+#include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <random>
 #include <span>
@@ -30,6 +36,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <unistd.h>
 
 namespace handlecodec::list_model {
 
@@ -124,8 +132,16 @@ enum class Op : std::uint8_t {
   expand, // expandBin to the cursor plus `amount`
   list,   // writes the scenario's list `list`; `catches`: its refusal is caught here
   fail,   // throws ElementFailure
+  // Through the scenario's second cursor:
+  secondSeek,   // seekBin to it plus `amount` (at most the last byte), or, when `value` % 4 is 1, to the
+                // capacity plus `amount` % 512 (growth)
+  secondWrite,  // a Word64 there
+  secondRead,   // readBytes of `amount` (below 17) bytes there: the end-of-input error past the capacity
+  secondBuffer, // withBinBuffer: the bytes before it, one stored at `amount` modulo it plus one
+  secondData,   // handleData: a block of the bytes before it, one stored at `amount` modulo the capacity
+  secondFile,   // writeBinMem, the file read back
 };
-inline constexpr int opCount = static_cast<int>(Op::fail) + 1;
+inline constexpr int opCount = static_cast<int>(Op::secondFile) + 1;
 inline constexpr Int maxReach = 1 << 15;
 
 struct Step {
@@ -199,7 +215,8 @@ inline void putValue(BinHandle& h, const Step& s) {
   case Op::putFS: putFS(h, platform::compiler::mkFastString(textOf(s))); break;
   case Op::word32: binaryWord32.put_(h, static_cast<std::uint32_t>(s.value)); break;
   case Op::word64:
-  case Op::otherCursor: binaryWord64.put_(h, s.value); break;
+  case Op::otherCursor:
+  case Op::secondWrite: binaryWord64.put_(h, s.value); break;
   case Op::intForm:
   case Op::putAt: binaryInt.put_(h, static_cast<Int>(s.value)); break;
   case Op::fixed32: binaryFixedLengthEncoding<std::uint32_t>.put_(h, {static_cast<std::uint32_t>(s.value)}); break;
@@ -218,7 +235,8 @@ inline bool readsValue(BinHandle& h, const Step& s) {
   }
   case Op::word32: return binaryWord32.get(h) == static_cast<std::uint32_t>(s.value);
   case Op::word64:
-  case Op::otherCursor: return binaryWord64.get(h) == s.value;
+  case Op::otherCursor:
+  case Op::secondWrite: return binaryWord64.get(h) == s.value;
   case Op::intForm:
   case Op::putAt: return binaryInt.get(h) == static_cast<Int>(s.value);
   case Op::fixed32:
@@ -290,12 +308,18 @@ struct Tally {
   std::size_t accepted = 0;
   std::size_t valuesReadBack = 0;
   std::size_t refusalsCaught = 0;
+  // Calls through the second cursor while it stood past the capacity.
+  std::size_t readsPastCapacity = 0;
+  std::size_t buffersPastCapacity = 0;
+  std::size_t blocksPastCapacity = 0;
+  std::size_t filesPastCapacity = 0;
 };
 
 // Runs one scenario on a real handle and the model.
 class Runner {
 public:
   explicit Runner(const Scenario& s);
+  ~Runner();
   Runner(const Runner&) = delete;
   Runner& operator=(const Runner&) = delete;
 
@@ -364,6 +388,13 @@ private:
   std::uint32_t store(Int at, const Bytes& bytes, const Byte* before);
   void seekTo(Int target);
   void putValueAt(const Step& s, Int at, Element* element);
+  void checkRange(const char* where, const Byte* real, Int from, Int to) const;
+  void secondSeek(const Step& s);
+  void secondRead(Int n);
+  void secondBuffer(const Step& s);
+  void secondData(const Step& s);
+  void secondFile();
+  void secondCursorCalls();
   void step(const Step& s, ListRun& run, Element& element);
   void applyHead(ListRun& run);
   void putList(std::size_t list);
@@ -374,6 +405,9 @@ private:
   std::vector<ConstBinBuffer> held_;
   BinHandle h_;
   Image now_;
+  BinHandle second_;
+  Int secondCursor_ = 0;
+  std::filesystem::path file_;
   std::deque<ListRun> runs_; // innermost last; references stay valid as lists nest
   ListRun* reading_ = nullptr;
   std::uint32_t writes_ = 0;
@@ -388,7 +422,14 @@ inline Act getAct(BinHandle& h) { return activeRunner->readElement(h); }
 inline Runner::Runner(const Scenario& s)
     : s_(s), h_(setUserData(detail::prepared(s, held_),
                             newWriteState({}, {}, [this](BinHandle& h, const FastString& x) { writeString(h, x); }))),
-      now_(imageOf(h_)) {}
+      now_(imageOf(h_)), second_(h_.withOwnCursor()),
+      file_(std::filesystem::temp_directory_path() / ("binkit_list_model_" + std::to_string(::getpid()) + "_" +
+                                                      std::to_string(reinterpret_cast<std::uintptr_t>(this)))) {}
+
+inline Runner::~Runner() {
+  std::error_code ignored;
+  std::filesystem::remove(file_, ignored);
+}
 
 // An element of a list of strings names itself by its two numbers.
 inline void Runner::writeString(BinHandle& h, const FastString& x) {
@@ -498,6 +539,8 @@ inline void Runner::putValueAt(const Step& s, Int at, Element* element) {
     BinHandle other = h_.withOwnCursor();
     seekBin(other, at);
     detail::putValue(other, s);
+  } else if (s.op == Op::secondWrite) {
+    detail::putValue(second_, s);
   } else {
     detail::putValue(h_, s);
   }
@@ -507,7 +550,11 @@ inline void Runner::putValueAt(const Step& s, Int at, Element* element) {
   follow(before);
   const std::uint32_t write = store(at, bytes, before);
   now_.written = std::max(now_.written, end);
-  if (s.op != Op::otherCursor) now_.cursor = end;
+  if (s.op == Op::secondWrite) {
+    secondCursor_ = end;
+  } else if (s.op != Op::otherCursor) {
+    now_.cursor = end;
+  }
   if (element != nullptr) element->values.push_back(Value{&s, write, at, end});
 }
 
@@ -578,8 +625,136 @@ inline void Runner::step(const Step& s, ListRun& run, Element& element) {
   }
   case Op::list: writeList(s.list, s.catches); break;
   case Op::fail: throw ElementFailure{};
+  case Op::secondSeek: secondSeek(s); break;
+  case Op::secondWrite: putValueAt(s, secondCursor_, &element); break;
+  case Op::secondRead: secondRead(std::clamp(s.amount, 0, 16)); break;
+  case Op::secondBuffer: secondBuffer(s); break;
+  case Op::secondData: secondData(s); break;
+  case Op::secondFile: secondFile(); break;
   }
   checkState("after a step");
+}
+
+// Bytes [from, to) of `real` (whose first byte stands for the buffer's first) are the model's, but
+// for those a refusal may or may not have put back; past the model's capacity they are zero.
+inline void Runner::checkRange(const char* where, const Byte* real, Int from, Int to) const {
+  const Int inModel = std::min(to, now_.capacity());
+  if (from < inModel &&
+      std::memcmp(real + from, now_.bytes.data() + from, static_cast<std::size_t>(inModel - from)) != 0)
+    for (Int i = from; i < inModel; ++i) {
+      const auto at = static_cast<std::size_t>(i);
+      if (real[at] != now_.bytes[at] && now_.writer[at] != unknownWriter)
+        fail(std::string(where) + ": byte " + std::to_string(i) + " is " + std::to_string(real[at]) + ", model " +
+             std::to_string(now_.bytes[at]));
+    }
+  static constexpr Byte zeros[4096] = {};
+  for (Int i = std::max(from, inModel); i < to; i += static_cast<Int>(sizeof zeros))
+    if (std::memcmp(real + i, zeros, std::min(sizeof zeros, static_cast<std::size_t>(to - i))) != 0)
+      fail(std::string(where) + ": a byte past the capacity is not zero");
+}
+
+inline void Runner::secondSeek(const Step& s) {
+  const Int cap = now_.capacity();
+  const Int target = (s.value & 3) == 1 ? cap + std::abs(s.amount) % 512
+                                        : std::clamp(secondCursor_ + s.amount, 0, std::max(0, cap - 1));
+  if (target >= maxReach) return;
+  const Byte* before = h_.data();
+  seekBin(second_, target);
+  follow(before);
+  secondCursor_ = target;
+  if (second_.cursor() != target) fail("the second cursor did not move to " + std::to_string(target));
+}
+
+// Past the capacity nothing is read: the end-of-input error, the cursor left where it stands.
+inline void Runner::secondRead(Int n) {
+  const Int c = secondCursor_;
+  if (c > now_.capacity()) ++tally_.readsPastCapacity;
+  const bool fits = n <= now_.capacity() - c;
+  const Byte* got = nullptr;
+  try {
+    got = second_.readBytes(static_cast<std::size_t>(n));
+  } catch (const platform::base::IOError&) {
+    if (fits) fail("a read of " + std::to_string(n) + " bytes within the capacity at the second cursor failed");
+    if (second_.cursor() != c) fail("a failed read moved the second cursor");
+    return;
+  }
+  if (!fits)
+    fail("a read of " + std::to_string(n) + " bytes at the second cursor " + std::to_string(c) +
+         " passed the capacity " + std::to_string(now_.capacity()));
+  if (got != h_.data() + c) fail("a read at the second cursor gave bytes elsewhere");
+  checkRange("a read at the second cursor", h_.data(), c, c + n);
+  secondCursor_ = c + n;
+  if (second_.cursor() != secondCursor_) fail("a read moved the second cursor elsewhere");
+}
+
+// The bytes before the second cursor, grown to hold it when it stands past the capacity.
+inline void Runner::secondBuffer(const Step& s) {
+  const Int c = secondCursor_;
+  if (c > now_.capacity()) ++tally_.buffersPastCapacity;
+  const Byte* before = h_.data();
+  const Int at = std::max(0, s.amount) % (c + 1);
+  withBinBuffer(second_, [&](const platform::bytes::ByteString& bytes) {
+    follow(before);
+    if (static_cast<Int>(bytes.size()) != c || bytes.data() != h_.data() || h_.capacity() < c)
+      fail("withBinBuffer at the second cursor " + std::to_string(c) + " gave " + std::to_string(bytes.size()) +
+           " bytes over a capacity of " + std::to_string(h_.capacity()));
+    checkRange("withBinBuffer's bytes", bytes.data(), 0, c);
+    if (at < c) {
+      BinHandle other = unsafeUnpackBinBuffer(bytes);
+      seekBin(other, at);
+      putByte(other, static_cast<Byte>(s.value));
+    }
+  });
+  now_.written = std::max(now_.written, c);
+  if (at < c) store(at, {static_cast<Byte>(s.value)}, before);
+}
+
+// A block of the bytes before the second cursor, which its buffer holds.
+inline void Runner::secondData(const Step& s) {
+  const Int c = secondCursor_;
+  if (c > now_.capacity()) ++tally_.blocksPastCapacity;
+  const Byte* before = h_.data();
+  const BinData block = handleData(second_);
+  follow(before);
+  if (!block.valid() || block.size != c || block.bufferSize != h_.capacity() || block.buffer.get() != h_.data())
+    fail("handleData at the second cursor " + std::to_string(c) + " gave a block of " + std::to_string(block.size) +
+         " bytes over a buffer of " + std::to_string(block.bufferSize));
+  const Int at = std::max(0, s.amount) % h_.capacity();
+  block.buffer[static_cast<std::size_t>(at)] = static_cast<Byte>(s.value);
+  now_.written = h_.capacity();
+  store(at, {static_cast<Byte>(s.value)}, before);
+}
+
+// The file holds the bytes before the second cursor, zeros past the capacity; the handle stays.
+inline void Runner::secondFile() {
+  const Int c = secondCursor_;
+  if (c > now_.capacity()) ++tally_.filesPastCapacity;
+  writeBinMem(second_, file_);
+  Bytes saved(static_cast<std::size_t>(std::filesystem::file_size(file_)));
+  std::ifstream(file_, std::ios::binary)
+      .read(reinterpret_cast<char*>(saved.data()), static_cast<std::streamsize>(saved.size()));
+  if (static_cast<Int>(saved.size()) != c)
+    fail("writeBinMem at the second cursor " + std::to_string(c) + " saved " + std::to_string(saved.size()) + " bytes");
+  checkRange("writeBinMem's file", saved.data(), 0, c);
+}
+
+// Every call through the second cursor, once the lists are done: it may stand past the capacity.
+// Both withBinBuffer and handleData grow the handle to hold the cursor: the scenario's pattern
+// says which comes first.
+inline void Runner::secondCursorCalls() {
+  secondRead(1);
+  // Files cost the most: every cursor past the capacity, one in four others.
+  if (secondCursor_ > now_.capacity() || (s_.pattern & 6) == 0) secondFile();
+  const Step buffer{Op::secondBuffer, 0, 0x5A};
+  const Step data{Op::secondData, 1, 0xA5};
+  if ((s_.pattern & 1) != 0) {
+    secondData(data);
+    secondBuffer(buffer);
+  } else {
+    secondBuffer(buffer);
+    secondData(data);
+  }
+  checkBytes("after the calls through the second cursor");
 }
 
 // The list's head, written before its first element, or when it has none after the list.
@@ -757,6 +932,7 @@ inline std::string Runner::run() {
     static constexpr Step next{Op::word64, 0, 0x0123456789ABCDEFull};
     putValueAt(next, now_.cursor, nullptr);
     checkBytes("after the lists");
+    secondCursorCalls();
   } catch (const Mismatch& m) {
     failure = m.what;
   } catch (const std::exception& e) {
@@ -802,7 +978,11 @@ inline Step generateStep(Choices& c, Scenario& s, int depth, bool mayFail) {
   case Op::writableData:
   case Op::handleData:
   case Op::dataHandle:
-  case Op::binBuffer: st.amount = amount(1 << 16); break;
+  case Op::binBuffer:
+  case Op::secondBuffer:
+  case Op::secondData: st.amount = amount(1 << 16); break;
+  case Op::secondSeek: st.amount = amount(6000, -2000); break;
+  case Op::secondRead: st.amount = amount(17); break;
   case Op::list:
     if (depth >= 3 || s.lists.size() >= 6) {
       st.op = Op::seekForward;
@@ -896,7 +1076,13 @@ inline std::string describe(const Scenario& s) {
                                         "binBuffer",
                                         "expand",
                                         "list",
-                                        "fail"};
+                                        "fail",
+                                        "secondSeek",
+                                        "secondWrite",
+                                        "secondRead",
+                                        "secondBuffer",
+                                        "secondData",
+                                        "secondFile"};
   static_assert(std::size(ops) == opCount);
   std::string out = std::string("handle: ") + setups[static_cast<int>(s.setup)] + ", capacity " +
                     std::to_string(s.capacity) + ", filled " + std::to_string(s.filled) + ", start " +
