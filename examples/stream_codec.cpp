@@ -19,8 +19,9 @@ struct Reading {
 
 namespace platform::stream {
 template <> struct Codec<Reading> {
-  // The fields in order, each through the framework's own codec: an 8-byte length and the UTF-8
-  // bytes, then 8 bytes big-endian.
+  // The fields in order, each through the framework's own codec: the string as the count of its
+  // characters (code points, not bytes) in 8 bytes big-endian, then its UTF-8 bytes; then 8 bytes
+  // big-endian.
   static void write(BufferWriter& w, const Reading& r) {
     checkTemperature(r.decikelvin);
     Codec<std::string>::write(w, r.sensor); // throws for ill-formed UTF-8

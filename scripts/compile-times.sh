@@ -51,7 +51,7 @@ command -v /usr/bin/time >/dev/null || {
 }
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-printf '%8s  %8s  %8s  %s\n' "seconds" "cpu s" "peak MB" "translation unit"
+printf '%8s  %8s  %8s  %s\n' "seconds" "cpu s" "peak MiB" "translation unit"
 while IFS=$'\t' read -r seconds object; do
   # The compile command of the object, with its output redirected to the scratch folder.
   cmd=$(ninja -C "$build_dir" -t commands "$object" | tail -n 1)
