@@ -126,10 +126,11 @@ void HandleUndo::saveUpTo(const BinHandle::Store& store, Int end) {
   const std::int64_t saved = savedEnd_ - cursor_;
   std::int64_t stretch = std::max(leastStretch, saved / 4);
   if (done_ > 0 && done_ < items_) {
-    const std::int64_t reached = std::int64_t{target} - cursor_;
-    const auto projected = static_cast<std::int64_t>(static_cast<double>(reached) * static_cast<double>(items_) /
-                                                     static_cast<double>(done_) * (17.0 / 16.0));
-    stretch = std::max(stretch, std::min(projected - saved, 4 * saved));
+    // In floating point, and bounded by the mark before it becomes an integer again.
+    const double reached = static_cast<double>(std::int64_t{target} - cursor_);
+    const double projected = reached * static_cast<double>(items_) / static_cast<double>(done_) * (17.0 / 16.0);
+    const auto end = static_cast<std::int64_t>(std::min(projected, static_cast<double>(mark_ - cursor_)));
+    stretch = std::max(stretch, std::min(end - saved, 4 * saved));
   }
   const auto to = static_cast<Int>(std::min<std::int64_t>(mark_, std::max<std::int64_t>(target, savedEnd_ + stretch)));
   while (savedEnd_ < to) {
