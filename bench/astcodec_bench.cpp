@@ -31,7 +31,7 @@
 #include "bench/output_buffer.h"
 #include "bench/paired_rounds.h"
 #include "bench/summary.h"
-#include "bench/tree_cereal.h"
+#include "bench/tree_cereal_peer.h"
 #include "bench/tree_walk.h"
 #include "binaryfront/binaryfront.h"
 #include "platform/syntax/testing/random_value.h"
@@ -68,28 +68,11 @@ const Corpus& corpus() {
   return c;
 }
 
-// A stream buffer that reads a byte range in place.
-struct RangeIn : std::streambuf {
-  RangeIn(const char* data, std::size_t size) {
-    char* p = const_cast<char*>(data);
-    setg(p, p, p + size);
-  }
-};
-
 std::size_t encodeInto(bench::OutputBuffer& out, const std::vector<Dec>& decs) {
   platform::bytes::BufferWriter w = out.writer();
   const platform::bytes::Byte* start = w.position();
   platform::stream::writeThrough(binaryDecs, w, decs);
   return static_cast<std::size_t>(w.position() - start);
-}
-
-std::size_t cerealEncodeInto(bench::OutputBuffer& out, const std::vector<Dec>& decs) {
-  std::ostream stream(&out.stream());
-  {
-    cereal::BinaryOutputArchive archive(stream);
-    archive(decs);
-  }
-  return out.streamed().size();
 }
 
 int roundsToRun() {
@@ -118,14 +101,14 @@ public:
   TreeSession() : output_(corpus().encoded.size() + corpus().encoded.size() / 2) {
     const Corpus& c = corpus();
     bench::TreeWalk census;
-    census.visit(c.decs);
+    census.visitAll(c.decs);
     nodes_ = census.nodes();
     longNames_ = census.longNames();
     // The peers' inputs, and a check that the reused buffer holds the library's bytes.
     if (encodeInto(output_, c.decs) != c.encoded.size() ||
         std::memcmp(c.encoded.data(), output_.writer().position(), c.encoded.size()) != 0)
       throw std::logic_error("the encoding into the output buffer differs from the library's");
-    const std::size_t cerealSize = cerealEncodeInto(output_, c.decs);
+    const std::size_t cerealSize = bench::cerealEncodeInto(output_, c.decs);
     cerealBytes_.assign(output_.streamed().data(), output_.streamed().data() + cerealSize);
     input_ = platform::bytes::LazyByteString::fromStrict(c.encoded);
 
@@ -133,21 +116,14 @@ public:
     rounds_.add("encode_chunks", [] { return binaryfront::encode(binaryDecs, corpus().decs); });
     rounds_.add("walk", [] {
       bench::TreeWalk walk;
-      walk.visit(corpus().decs);
+      walk.visitAll(corpus().decs);
       return walk.leaves();
     });
     rounds_.add("encode", [this] { return encodeInto(output_, corpus().decs); });
-    rounds_.add("cereal_encode", [this] { return cerealEncodeInto(output_, corpus().decs); });
+    rounds_.add("cereal_encode", [this] { return bench::cerealEncodeInto(output_, corpus().decs); });
     rounds_.add("deep_copy", [] { return std::vector<Dec>(corpus().decs); });
     rounds_.add("decode", [this] { return binaryfront::decode(binaryDecs, input_); });
-    rounds_.add("cereal_decode", [this] {
-      RangeIn buffer(cerealBytes_.data(), cerealBytes_.size());
-      std::istream in(&buffer);
-      cereal::BinaryInputArchive archive(in);
-      std::vector<Dec> decs;
-      archive(decs);
-      return decs;
-    });
+    rounds_.add("cereal_decode", [this] { return bench::cerealDecode(cerealBytes_.data(), cerealBytes_.size()); });
     rounds_.run(roundsToRun());
     for (const Ratio& r : kRatios)
       bench::addPairedRatio(r.label, rounds_.ratio(r.numerator, r.denominator), rounds_.keptRounds(), r.target);

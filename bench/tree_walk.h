@@ -1,13 +1,15 @@
 #pragma once
 // A bare walk of a syntax-tree value: it visits every node (each constructor, field, list element
 // and boxed value) through the reflection interface, reads the leaves and writes nothing. The
-// lower bound of any encoder that has to visit the whole tree.
+// lower bound of any encoder that has to visit the whole tree. It is compiled once, in
+// tree_walk.cpp, as it instantiates its visit for every type of the tree.
 
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <tuple>
 #include <type_traits>
+#include <vector>
 
 #include "platform/syntax/syntax.h"
 
@@ -15,6 +17,16 @@ namespace bench {
 
 class TreeWalk {
 public:
+  // Visits every node of the declarations.
+  void visitAll(const std::vector<platform::syntax::Dec>& decs);
+
+  std::size_t nodes() const noexcept { return nodes_; }
+  // The names too long to be held inline, each of which a reader allocates.
+  std::size_t longNames() const noexcept { return longNames_; }
+  // A value folded from the leaves, so that reading them cannot be optimised away.
+  std::uint64_t leaves() const noexcept { return leaves_; }
+
+private:
   template <class T> void visit(const T& v) {
     using platform::syntax::Product;
     using platform::syntax::Sum;
@@ -48,13 +60,6 @@ public:
     }
   }
 
-  std::size_t nodes() const noexcept { return nodes_; }
-  // The names too long to be held inline, each of which a reader allocates.
-  std::size_t longNames() const noexcept { return longNames_; }
-  // A value folded from the leaves, so that reading them cannot be optimised away.
-  std::uint64_t leaves() const noexcept { return leaves_; }
-
-private:
   std::size_t nodes_ = 0;
   std::size_t longNames_ = 0;
   std::uint64_t leaves_ = 0;

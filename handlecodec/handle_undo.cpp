@@ -72,10 +72,9 @@ constexpr std::int64_t leastStretch = 128;
 // Stretches are copied into blocks: the first of 1 KiB in all, which the allocator hands out from
 // its per-thread cache and of which a short list touches only what it saves; each later one holds
 // at least as much as was saved before it, so that the number of allocations grows with log(n).
-// An undo inside another starts with a smaller block, so that nested lists hold little between
-// them.
+// The first block of an undo inside another holds just its stretch, so that nested lists hold
+// little between them.
 constexpr std::int64_t firstBlock = 1024;
-constexpr std::int64_t firstInnerBlock = 128;
 } // namespace
 
 HandleUndo::HandleUndo(const BinHandle& h, std::size_t items)
@@ -136,8 +135,9 @@ void HandleUndo::saveUpTo(const BinHandle::Store& store, Int end) {
   while (savedEnd_ < to) {
     if (blocks_ == nullptr || blocks_->size == blocks_->room) {
       const std::int64_t header = sizeof(SavedBlock);
-      const std::int64_t least = blocks_ == nullptr ? (outer_ == nullptr ? firstBlock : firstInnerBlock) - header
-                                                    : std::int64_t{savedEnd_} - cursor_;
+      const std::int64_t least = blocks_ != nullptr  ? std::int64_t{savedEnd_} - cursor_
+                                 : outer_ == nullptr ? firstBlock - header
+                                                     : 0;
       const auto room = static_cast<Int>(std::max<std::int64_t>(least, to - savedEnd_));
       blocks_ = new (::operator new(sizeof(SavedBlock) + static_cast<std::size_t>(room)))
           SavedBlock{blocks_, savedEnd_, 0, room};

@@ -23,7 +23,7 @@ namespace handlecodec::detail {
 class HandleUndo {
 public:
   // `items`: how many items (a list's elements) the writes to come store, one after another, when
-  // the caller tells each one's start (`itemsDone`), so that the undo can project how far they
+  // the caller tells when each is done (`itemDone`), so that the undo can project how far they
   // reach; 0 when it cannot tell.
   explicit HandleUndo(const BinHandle& h, std::size_t items = 0);
   ~HandleUndo();
@@ -32,8 +32,8 @@ public:
 
   // Puts the handle back as it stood when the undo began.
   void restore() noexcept;
-  // The writes of `done` items have been made.
-  void itemsDone(std::size_t done) noexcept { done_ = done; }
+  // The writes of one more item have been made.
+  void itemDone() noexcept { ++done_; }
 
   // Before a write to [store.writeEnd, end), end at most the capacity: every undo of the store
   // that holds its current buffer saves what it has not saved below `end`; the write end is then

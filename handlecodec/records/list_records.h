@@ -79,11 +79,10 @@ void putCountingByteless(BinHandle& h, std::size_t count, const Head& head, cons
   try {
     head(h);
     std::size_t byteless = 0;
-    std::size_t done = 0;
     each([&](const auto& x) {
       const Int before = h.cursor();
       Elem.put_(h, x);
-      undo.itemsDone(++done);
+      undo.itemDone();
       if (h.cursor() == before && ++byteless > most) throwUnreadableByteless(count, static_cast<Int>(most));
     });
   } catch (...) {
