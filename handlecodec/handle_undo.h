@@ -5,11 +5,12 @@
 // Bytes at or past the high-water mark are zero, so putting them back is zeroing them. Bytes below
 // it are saved only as writes reach them: while an undo is active, the store's write end stands
 // at the end of what it has saved, and a write past it makes the undo save the next stretch
-// first, so an undo costs what is written over, not the distance to the mark: each stretch is kept
-// in a block of its own, copied once, and is at most a quarter of what was saved before it (or a
-// small first stretch), so little more is saved than written over. Undos nest; each
-// saves the bytes as they stood when it began. Bytes stored before the undo's start, and bytes
-// its buffer no longer receives once the handle grows, need no saving.
+// first, so an undo costs what is written over, not the distance to the mark: each stretch is
+// copied once, into blocks that fill one after another, and is sized by where the writes are
+// projected to end (handle_undo.cpp), so little more is saved than written over. Putting back
+// stores only the bytes that differ from what was saved. Undos nest; each saves the bytes as they
+// stood when it began. Bytes stored before the undo's start, and bytes its buffer no longer
+// receives once the handle grows, need no saving.
 //
 // An undo is for one handle on one thread, and ends before the handle is used elsewhere.
 
