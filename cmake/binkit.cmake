@@ -166,6 +166,16 @@ function(binkit_test_pch_kind out deps)
   set(${out} gtest PARENT_SCOPE)
 endfunction()
 
+# A test that hangs fails with its name after this many seconds rather than stalling the test
+# command. The slowest test program takes under half a minute under the sanitizers on a loaded machine.
+set(BINKIT_TEST_TIMEOUT 300 CACHE STRING "Seconds after which a CTest test is stopped and fails")
+
+# binkit_add_test(<name> <command> [args...]): a CTest test with the project's timeout.
+function(binkit_add_test name)
+  add_test(NAME ${name} COMMAND ${ARGN})
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${BINKIT_TEST_TIMEOUT})
+endfunction()
+
 # binkit_test(NAME <exe> [THREADS] SOURCES ... DEPS ...): one GoogleTest program, registered with
 # CTest. A program of tests that use threads says THREADS: it carries the CTest label `threads`, and
 # it is all that a ThreadSanitizer build compiles and runs.
@@ -184,7 +194,7 @@ function(binkit_test)
     binkit_test_pch_kind(kind "${ARG_DEPS}")
     target_precompile_headers(${ARG_NAME} REUSE_FROM binkit_pch_${kind})
   endif()
-  add_test(NAME ${ARG_NAME} COMMAND ${ARG_NAME})
+  binkit_add_test(${ARG_NAME} ${ARG_NAME})
   if(ARG_THREADS)
     set_tests_properties(${ARG_NAME} PROPERTIES LABELS threads)
   endif()
