@@ -10,6 +10,10 @@
 namespace platform::base {
 
 BinaryFile::BinaryFile(const std::filesystem::path& path, FileMode mode) : name_(path.string()) {
+  // The system would take the name to end at a NUL byte and open another file, the one its prefix
+  // names (in Write mode truncating it), so such a path is refused before anything is opened.
+  if (name_.find('\0') != std::string::npos)
+    throw IOError(IOErrorKind::InvalidArgument, "openBinaryFile", "the path holds a NUL byte", name_);
   const int flags = mode == FileMode::Read ? O_RDONLY : (O_WRONLY | O_CREAT | O_TRUNC);
   do {
     fd_ = ::open(name_.c_str(), flags | O_CLOEXEC, 0666);

@@ -1,6 +1,7 @@
 #pragma once
 // A file opened in binary mode for the span of one call: opened by the constructor, closed by the
-// destructor, whatever way the call leaves. Every failure is an IOError naming the file.
+// destructor, whatever way the call leaves. Every failure is an IOError naming the file; a path
+// that holds a NUL byte is one (invalid argument), and no file is opened for it.
 //
 // Writers close explicitly (`close`), so that a failure the system reports only at close (data
 // that never reached the disk) is raised; the destructor is the silent fallback for unwinding.
