@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/base/tests/left_pipes.h"
 #include "platform/base/tests/nul_paths.h"
 #include "platform/testing/temp_files.h"
 #include "platform/testing/wire_vectors.h"
@@ -203,6 +204,12 @@ TEST(FileCodec, APathWithANulIsRefusedByEveryEntryPointAndTouchesNoFile) {
       EXPECT_TRUE(folder.untouched()) << name;
     }
   }
+}
+
+TEST(FileCodecDeathTest, EncodingToAPipeWithoutAReaderRaisesNamingItAndLeavesSignalsAsTheyWere) {
+  platform::base::testing::expectEveryLeftPipeWriteRaises([](const std::string& path, std::size_t bytes) {
+    binaryfront::encodeFile(binaryInts, path, sampleInts(bytes / 8));
+  });
 }
 
 // Writes three full chunks and a bit more, then raises.

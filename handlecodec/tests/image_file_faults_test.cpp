@@ -1,4 +1,5 @@
-// Image files at paths that cannot be what they seem: a path with a NUL byte.
+// Image files at paths that cannot be what they seem (a path with a NUL byte) and saved to a pipe
+// whose reader has gone.
 #include "handlecodec/image_file.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "handlecodec/tests/support.h"
+#include "platform/base/tests/left_pipes.h"
 #include "platform/base/tests/nul_paths.h"
 
 namespace {
@@ -31,6 +33,14 @@ TEST(ImageFileFaults, APathWithANulIsRefusedByEveryEntryPointAndTouchesNoFile) {
       EXPECT_TRUE(folder.untouched()) << name;
     }
   }
+}
+
+TEST(ImageFileFaultsDeathTest, ASaveToAPipeWithoutAReaderRaisesNamingItAndLeavesSignalsAsTheyWere) {
+  platform::base::testing::expectEveryLeftPipeWriteRaises([](const std::string& path, std::size_t bytes) {
+    BinHandle h = openBinMem(static_cast<Int>(bytes));
+    seekBin(h, static_cast<Int>(bytes));
+    writeBinMem(h, path);
+  });
 }
 
 } // namespace

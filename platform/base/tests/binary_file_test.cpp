@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/base/errors.h"
+#include "platform/base/tests/left_pipes.h"
 #include "platform/base/tests/nul_paths.h"
 
 namespace platform::base {
@@ -70,6 +71,13 @@ TEST(BinaryFile, APathWithANulIsRefusedInEitherModeAndTouchesNoFile) {
       });
       EXPECT_TRUE(folder.untouched()) << (mode == FileMode::Write ? "Write" : "Read");
     }
+}
+
+TEST(BinaryFileDeathTest, AWriteToAPipeWithoutAReaderRaisesNamingItAndLeavesSignalsAsTheyWere) {
+  testing::expectEveryLeftPipeWriteRaises([](const std::string& path, std::size_t bytes) {
+    BinaryFile file(path, FileMode::Write);
+    file.writeAll(std::vector<std::uint8_t>(bytes, 0x50));
+  });
 }
 
 } // namespace
