@@ -7,9 +7,13 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "platform/base/tests/left_pipes.h"
+#include "platform/base/tests/nul_paths.h"
 #include "platform/testing/temp_files.h"
 #include "platform/testing/wire_vectors.h"
 
@@ -183,6 +187,29 @@ TEST(FileCodec, AFullDiskRaisesIOErrorNamingTheFile) {
     EXPECT_EQ(e.kind(), platform::base::IOErrorKind::ResourceExhausted);
     EXPECT_EQ(e.fileName(), "/dev/full");
   }
+}
+
+TEST(FileCodec, APathWithANulIsRefusedByEveryEntryPointAndTouchesNoFile) {
+  // `keep` holds a whole Int, so that a decoder that opened it would return a value.
+  platform::base::testing::FolderWithAKeptFile folder(Bytes(100, 0x6B));
+  for (const std::string& path : folder.pathsWithANul()) {
+    const std::vector<std::pair<const char*, std::function<void()>>> calls = {
+        {"encodeFile", [&] { binaryfront::encodeFile(binaryInt, path, std::int64_t{1}); }},
+        {"decodeFile", [&] { binaryfront::decodeFile(binaryInt, path); }},
+        {"decodeFileOrFail", [&] { binaryfront::decodeFileOrFail(binaryInt, path); }},
+        {"decodeFile3", [&] { binaryfront::decodeFile3(binaryInt, path); }},
+    };
+    for (const auto& [name, call] : calls) {
+      platform::base::testing::expectRefusedForItsNul(path, call);
+      EXPECT_TRUE(folder.untouched()) << name;
+    }
+  }
+}
+
+TEST(FileCodecDeathTest, EncodingToAPipeWithoutAReaderRaisesNamingItAndLeavesSignalsAsTheyWere) {
+  platform::base::testing::expectEveryLeftPipeWriteRaises([](const std::string& path, std::size_t bytes) {
+    binaryfront::encodeFile(binaryInts, path, sampleInts(bytes / 8));
+  });
 }
 
 // Writes three full chunks and a bit more, then raises.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/base/errors.h"
+#include "platform/base/tests/nul_paths.h"
 #include "platform/testing/temp_files.h"
 #include "platform/testing/wire_vectors.h"
 
@@ -103,6 +104,16 @@ TEST(DecodeFileOrFailPrime, DropsTheOffsetAndKeepsTheMessage) {
   EXPECT_EQ(std::get<1>(ok), "z");
 
   EXPECT_THROW(compatbinary::decodeFileOrFailPrime(binaryString, dir / "missing.bin"), IOError);
+}
+
+TEST(DecodeFileOrFailPrime, APathWithANulIsRefusedAndTouchesNoFile) {
+  // `keep` holds a whole string, so that a decoder that opened it would return a value.
+  platform::base::testing::FolderWithAKeptFile folder(concat(count8(1), {'k'}));
+  for (const std::string& path : folder.pathsWithANul()) {
+    platform::base::testing::expectRefusedForItsNul(path,
+                                                    [&] { compatbinary::decodeFileOrFailPrime(binaryString, path); });
+    EXPECT_TRUE(folder.untouched());
+  }
 }
 
 } // namespace

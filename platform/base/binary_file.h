@@ -1,6 +1,7 @@
 #pragma once
 // A file opened in binary mode for the span of one call: opened by the constructor, closed by the
-// destructor, whatever way the call leaves. Every failure is an IOError naming the file.
+// destructor, whatever way the call leaves. Every failure is an IOError naming the file; a path
+// that holds a NUL byte is one (invalid argument), and no file is opened for it.
 //
 // Writers close explicitly (`close`), so that a failure the system reports only at close (data
 // that never reached the disk) is raised; the destructor is the silent fallback for unwinding.
@@ -34,6 +35,10 @@ public:
   std::size_t readSome(std::span<std::uint8_t> buffer);
   // Reads until `buffer` is full or the file ends; returns how many were read.
   std::size_t readFully(std::span<std::uint8_t> buffer);
+  // A pipe or socket whose reader has gone fails it like any other write (EPIPE), and the process
+  // lives: SIGPIPE is blocked on the calling thread for the call and the one the write raised is
+  // taken, unless one was pending before, which stays pending. The thread's signal mask is put back
+  // as it was and no signal action is changed.
   void writeAll(std::span<const std::uint8_t> bytes);
   // The file's size in bytes, as the system reports it.
   std::int64_t size() const;

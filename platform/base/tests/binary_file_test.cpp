@@ -4,10 +4,14 @@
 
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "platform/base/errors.h"
+#include "platform/base/tests/left_pipes.h"
+#include "platform/base/tests/nul_paths.h"
 
 namespace platform::base {
 namespace {
@@ -52,6 +56,28 @@ TEST(BinaryFile, KindsOfFiles) {
   EXPECT_EQ(BinaryFile("/proc/self/fd/" + std::to_string(fds[0]), FileMode::Read).kind(), FileKind::Stream);
   ::close(fds[0]);
   ::close(fds[1]);
+}
+
+TEST(BinaryFile, APathWithANulIsRefusedInEitherModeAndTouchesNoFile) {
+  testing::FolderWithAKeptFile folder(std::vector<std::uint8_t>(100, 0x6B));
+  const std::uint8_t one[] = {1};
+  for (const std::string& path : folder.pathsWithANul())
+    for (const FileMode mode : {FileMode::Read, FileMode::Write}) {
+      testing::expectRefusedForItsNul(path, [&] {
+        BinaryFile file(path, mode);
+        if (mode == FileMode::Write) file.writeAll(one);
+        std::uint8_t got[1];
+        if (mode == FileMode::Read) file.readFully(got);
+      });
+      EXPECT_TRUE(folder.untouched()) << (mode == FileMode::Write ? "Write" : "Read");
+    }
+}
+
+TEST(BinaryFileDeathTest, AWriteToAPipeWithoutAReaderRaisesNamingItAndLeavesSignalsAsTheyWere) {
+  testing::expectEveryLeftPipeWriteRaises([](const std::string& path, std::size_t bytes) {
+    BinaryFile file(path, FileMode::Write);
+    file.writeAll(std::vector<std::uint8_t>(bytes, 0x50));
+  });
 }
 
 } // namespace
