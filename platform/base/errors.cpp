@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 
 namespace platform::base {
 
@@ -26,7 +27,13 @@ const char* describe(IOErrorKind kind) noexcept {
 IOError::IOError(IOErrorKind kind, std::string location, std::string description, std::optional<std::string> fileName)
     : kind_(kind), location_(std::move(location)), description_(std::move(description)),
       fileName_(std::move(fileName)) {
-  if (fileName_) text_ += *fileName_ + ": ";
+  if (fileName_) {
+    // A NUL in the name shows as \0: what() is read as a C string, which would stop there.
+    for (const char c : *fileName_) {
+      text_ += c == '\0' ? std::string_view("\\0") : std::string_view(&c, 1);
+    }
+    text_ += ": ";
+  }
   text_ += location_;
   text_ += ": ";
   text_ += describe(kind_);

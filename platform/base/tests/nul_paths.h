@@ -74,6 +74,10 @@ inline void expectRefusedForItsNul(const std::string& path, const std::function<
     EXPECT_EQ(e.kind(), IOErrorKind::InvalidArgument);
     EXPECT_EQ(e.location(), "openBinaryFile");
     EXPECT_EQ(e.fileName(), path) << "the whole path, NUL and all";
+    std::string shown;
+    for (const char c : path) shown += c == '\0' ? std::string("\\0") : std::string(1, c);
+    EXPECT_STREQ(e.what(), (shown + ": openBinaryFile: invalid argument (the path holds a NUL byte)").c_str())
+        << "the message names the whole path too";
   }
 }
 
