@@ -97,7 +97,7 @@ private:
   }
 
   // Copies the entry and its bytes into the blocks; a string too large for a block gets one of
-  // its own.
+  // its own, which leaves the block of short strings as it was.
   const FastString::Entry* store(std::string_view text) {
     const std::size_t need = sizeof(FastString::Entry) + text.size();
     char* at;
@@ -105,7 +105,7 @@ private:
       blocks_.push_back(std::make_unique<char[]>(need));
       at = blocks_.back().get();
     } else {
-      if (blocks_.empty() || blockUsed_ + need > blockSize) {
+      if (current_ == nullptr || blockUsed_ + need > blockSize) {
         blocks_.push_back(std::make_unique<char[]>(blockSize));
         current_ = blocks_.back().get();
         blockUsed_ = 0;
@@ -122,7 +122,9 @@ private:
   mutable std::shared_mutex mutex_;
   std::vector<Slot> slots_;
   std::size_t count_ = 0;
+  // Every block, of short strings and of long ones alike.
   std::vector<std::unique_ptr<char[]>> blocks_;
+  // The block that short strings go to, with blockUsed_ bytes taken; null until the first one.
   char* current_ = nullptr;
   std::size_t blockUsed_ = 0;
 };
