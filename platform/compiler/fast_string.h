@@ -56,6 +56,12 @@ std::vector<FastString> mkFastStringsBytes(std::span<const std::string_view> tex
 // How many distinct strings have been interned so far.
 std::size_t internedStringCount();
 
+namespace detail {
+// The most slots of the intern table's index that finding an interned string visits: a check of
+// its hashing, for tests.
+std::size_t longestInternProbe();
+} // namespace detail
+
 std::ostream& operator<<(std::ostream& out, const FastString& s);
 
 // A FastString ordered by its unique key: fast, but the order depends on interning order.

@@ -4,7 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <iterator>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform::compiler {
@@ -45,6 +52,32 @@ TEST(FastString, BatchInterningMatchesOneAtATime) {
   EXPECT_EQ(batch[0], batch[2]);
   EXPECT_EQ(batch[1], known);
   EXPECT_TRUE(mkFastStringsBytes({}).empty());
+}
+
+// std::hash<std::string_view> is the same in every process, so anyone can make strings that agree
+// in its low bits, as a hostile string table may hold. Those must not share one run of the
+// index's probes: finding any interned string visits few slots, whatever else was interned.
+TEST(FastString, StringsAgreeingInTheStandardHashDoNotShareAProbeRun) {
+  constexpr std::size_t count = 1'000, mask = (std::size_t{1} << 12) - 1;
+  std::vector<std::string> texts;
+  char text[24] = {'h', '-'};
+  for (std::size_t i = 0; texts.size() < count; ++i) {
+    const std::string_view s(text, static_cast<std::size_t>(std::to_chars(text + 2, std::end(text), i).ptr - text));
+    if ((std::hash<std::string_view>{}(s)&mask) == 0) texts.emplace_back(s);
+  }
+  std::vector<FastString> interned;
+  for (const auto& t : texts) interned.emplace_back(t);
+  std::set<std::int32_t> keys;
+  for (std::size_t i = 0; i < count; ++i) {
+    EXPECT_EQ(interned[i].view(), texts[i]);
+    EXPECT_EQ(FastString(texts[i]), interned[i]);
+    keys.insert(interned[i].uniqueKey());
+  }
+  EXPECT_EQ(keys.size(), count);
+  // Hashes the index cannot tell from random ones keep the longest probe short at any table size
+  // (at most 17 slots in 300 runs at half full, the fullest the table gets); strings that share
+  // their first slot need as many slots as there are of them.
+  EXPECT_LE(detail::longestInternProbe(), 40u);
 }
 
 TEST(FastString, WrappersOrderByKeyOrByText) {
