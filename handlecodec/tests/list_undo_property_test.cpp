@@ -6,8 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,6 +41,7 @@ TEST(ListUndoProperty, RandomListsMatchTheModel) {
     total.buffersPastCapacity += t.buffersPastCapacity;
     total.blocksPastCapacity += t.blocksPastCapacity;
     total.filesPastCapacity += t.filesPastCapacity;
+    total.keptStoresAfterRefusal += t.keptStoresAfterRefusal;
   }
   // The rounds reach every step and every outcome.
   for (int op = 0; op < opCount; ++op) EXPECT_GT(total.steps[op], 100u) << "step " << op;
@@ -50,6 +55,8 @@ TEST(ListUndoProperty, RandomListsMatchTheModel) {
   EXPECT_GT(total.buffersPastCapacity, 100u);
   EXPECT_GT(total.blocksPastCapacity, 100u);
   EXPECT_GT(total.filesPastCapacity, 200u);
+  // A block kept from a list refused since, stored through.
+  EXPECT_GT(total.keptStoresAfterRefusal, 100u);
 }
 
 // A list of `count` elements that run `each`, but for the programs given by position.
@@ -182,6 +189,106 @@ TEST(ListUndoProperty, ASecondCursorLeftPastTheCapacityReachesNoByteOutsideTheBu
     EXPECT_GE(t.buffersPastCapacity, c.least.buffersPastCapacity);
     EXPECT_GE(t.blocksPastCapacity, c.least.blocksPastCapacity);
     EXPECT_GE(t.filesPastCapacity, c.least.filesPastCapacity);
+  }
+}
+
+// An element of 256 bytes of C++ value, so that a list holds at most one that writes nothing: the
+// first of [{true}, {}, {}] runs the test's hook, then writes a byte, and the list is refused on
+// the third.
+struct Wide {
+  bool first = false;
+  std::array<Byte, 255> rest{};
+};
+thread_local std::function<void(BinHandle&)> wideHook;
+void putWide(BinHandle& h, const Wide& w) {
+  if (!w.first) return;
+  wideHook(h);
+  putByte(h, 0x22);
+}
+Wide getWide(BinHandle& h) { return Wide{getByte(h) != 0, {}}; }
+constexpr auto binaryWide = recordFromPut_<Wide, &putWide, &getWide>();
+static_assert(maxBytelessElementsOf<Wide> == 1);
+
+// Writes the refused list of three wide elements on `h`, the first one's hook `hook`.
+void refuseWide(BinHandle& h, std::function<void(BinHandle&)> hook) {
+  wideHook = std::move(hook);
+  const std::vector<Wide> xs{{true, {}}, {}, {}};
+  EXPECT_THROW(binaryList<binaryWide>.put_(h, xs), std::invalid_argument);
+  wideHook = nullptr;
+}
+
+// A block handed out for storing by a hook of a refused list, and kept: the refusal puts back its
+// bytes, but they still count as written, so that stores through it afterwards stay, beside a word
+// store of the next value and under a later refused list.
+TEST(ListUndoProperty, ABlockHandedOutInARefusedListStaysWritten) {
+  // What the hook takes: a way to store a byte at an offset of the block.
+  using Store = std::function<void(Int, Byte)>;
+  struct Case {
+    const char* name;
+    std::function<Store(BinHandle&)> take;
+    Int blockEnd; // the end of the bytes handed out
+  };
+  const auto overBytes = [](const platform::bytes::ByteString& bytes) -> Store {
+    BinHandle over = unsafeUnpackBinBuffer(bytes);
+    return [over](Int at, Byte b) mutable {
+      seekBin(over, at);
+      putByte(over, b);
+    };
+  };
+  const Case cases[] = {
+      {"handleData",
+       [](BinHandle& hh) -> Store {
+         const BinBuffer buffer = handleData(hh).buffer;
+         return [buffer](Int at, Byte b) { buffer[static_cast<std::size_t>(at)] = b; };
+       },
+       64},
+      {"writableData",
+       [](BinHandle& hh) -> Store {
+         Byte* const bytes = hh.writableData();
+         return [bytes, kept = hh.buffer()](Int at, Byte b) { bytes[at] = b; };
+       },
+       64},
+      {"bufferBytes after a seek to 20",
+       [&overBytes](BinHandle& hh) {
+         seekBin(hh, 20);
+         return overBytes(bufferBytes(hh));
+       },
+       20},
+      {"withBinBuffer after a seek to 20",
+       [&overBytes](BinHandle& hh) {
+         seekBin(hh, 20);
+         return withBinBuffer(hh, overBytes);
+       },
+       20},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BinHandle h = openBinMem(64);
+    for (Byte b = 1; b <= 4; ++b) putByte(h, b);
+    const Bytes before(h.data(), h.data() + 64);
+    Store store;
+    refuseWide(h, [&](BinHandle& hh) { store = c.take(hh); });
+    ASSERT_TRUE(store);
+    // The bytes are as they stood, the block's still counted as written.
+    EXPECT_EQ(h.cursor(), 4);
+    EXPECT_EQ(Bytes(h.data(), h.data() + 64), before);
+    EXPECT_EQ(h.written(), c.blockEnd);
+    // A word store of the next value takes the bytes past the mark to be zero.
+    store(10, 0x77);
+    binaryInt.put_(h, 5);
+    EXPECT_EQ(h.data()[4], 5);
+    EXPECT_EQ(h.data()[10], 0x77);
+    // A later refused list from 8 puts back the bytes it wrote over as they stood.
+    const Int far = std::min<Int>(30, c.blockEnd - 5);
+    store(far, 0x66);
+    seekBin(h, 8);
+    refuseWide(h, [](BinHandle& hh) {
+      seekBin(hh, 40);
+      putByte(hh, 1);
+    });
+    EXPECT_EQ(h.cursor(), 8);
+    EXPECT_EQ(h.data()[10], 0x77);
+    EXPECT_EQ(h.data()[far], 0x66);
   }
 }
 

@@ -10,11 +10,14 @@
 // throw; and the calls through the scenario's own second cursor, which lives across lists and may
 // be left past the capacity by a refusal that gives back the room a hook moved it into: seeks,
 // writes, reads, withBinBuffer, handleData and writeBinMem, each checked against the model, and
-// each made again once the lists are done. The model is a plain copy of the handle's bytes up to its capacity, with its
+// each made again once the lists are done; and a block handed out for storing that the scenario
+// keeps across lists, stored through in later steps and once the lists are done, beside the next
+// value's word store. The model is a plain copy of the handle's bytes up to its capacity, with its
 // cursor, high-water mark and buffer. A list past its bound of elements of no bytes is refused on the first one too
 // many, or when an element throws; the model then goes back to its copy from before the list, but for the bytes its
 // elements stored below the list's start in the buffer it began on, which a refusal does not put back and which the
-// check skips. After every step the cursor, capacity, mark and buffer must be the model's, and after every list every
+// check skips, and for its mark, which stays at least at the end of every block of that buffer handed out for storing
+// meanwhile. After every step the cursor, capacity, mark and buffer must be the model's, and after every list every
 // byte up to the capacity; an accepted list must read back, with the values its elements wrote that no later write
 // covered.
 
@@ -29,6 +32,7 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <random>
 #include <span>
@@ -140,8 +144,12 @@ enum class Op : std::uint8_t {
   secondBuffer, // withBinBuffer: the bytes before it, one stored at `amount` modulo it plus one
   secondData,   // handleData: a block of the bytes before it, one stored at `amount` modulo the capacity
   secondFile,   // writeBinMem, the file read back
+  // A block handed out for storing, kept across lists (the scenario keeps one, the last taken):
+  keepBlock, // takes handleData's block, writableData or bufferBytes' bytes, as `value` % 3 says
+  keptStore, // stores `value`'s low byte through it at `amount` modulo its size, when its buffer is
+             // the handle's and no list past its bound begun since stands at or below that offset
 };
-inline constexpr int opCount = static_cast<int>(Op::secondFile) + 1;
+inline constexpr int opCount = static_cast<int>(Op::keptStore) + 1;
 inline constexpr Int maxReach = 1 << 15;
 
 struct Step {
@@ -313,6 +321,8 @@ struct Tally {
   std::size_t buffersPastCapacity = 0;
   std::size_t blocksPastCapacity = 0;
   std::size_t filesPastCapacity = 0;
+  // Stores through a kept block after a list was refused since it was taken.
+  std::size_t keptStoresAfterRefusal = 0;
 };
 
 // Runs one scenario on a real handle and the model.
@@ -360,8 +370,10 @@ private:
   };
   struct ListRun {
     std::size_t list = 0;
+    std::size_t serial = 0; // lists begun before it
     Int start = 0;
     const Byte* buffer = nullptr;
+    Int handedOut = 0;   // the end of the blocks of `buffer` handed out for storing meanwhile
     bool undoes = false; // past the bound: the writer counts elements and restores on refusal
     Image saved;         // when undoes: the model before the list
     bool headPending = true;
@@ -375,6 +387,15 @@ private:
   };
   struct Mismatch {
     std::string what;
+  };
+  // A block handed out for storing, and kept.
+  struct Kept {
+    std::function<void(Int, Byte)> store; // stores a byte at an offset of the block
+    const Byte* buffer = nullptr;
+    ConstBinBuffer held;
+    Int size = 0;
+    std::size_t serial = 0;   // lists begun before it was taken
+    std::size_t refusals = 0; // lists refused before it was taken
   };
 
   [[noreturn]] void fail(const std::string& what) const;
@@ -395,6 +416,9 @@ private:
   void secondData(const Step& s);
   void secondFile();
   void secondCursorCalls();
+  void handedOut(Int end);
+  void keepBlock(const Step& s);
+  void keptStore(Int at, Byte b);
   void step(const Step& s, ListRun& run, Element& element);
   void applyHead(ListRun& run);
   void putList(std::size_t list);
@@ -411,6 +435,9 @@ private:
   std::deque<ListRun> runs_; // innermost last; references stay valid as lists nest
   ListRun* reading_ = nullptr;
   std::uint32_t writes_ = 0;
+  std::size_t listsBegun_ = 0;
+  std::size_t listsRefused_ = 0;
+  Kept kept_;
   Tally tally_;
 };
 
@@ -585,6 +612,7 @@ inline void Runner::step(const Step& s, ListRun& run, Element& element) {
     const Bytes bytes = detail::storedBytesOf(s, static_cast<std::size_t>(cap - at));
     std::memcpy(h_.writableData() + at, bytes.data(), bytes.size());
     now_.written = cap;
+    handedOut(cap);
     store(at, bytes, before);
     break;
   }
@@ -593,6 +621,7 @@ inline void Runner::step(const Step& s, ListRun& run, Element& element) {
     const BinData block = handleData(h_);
     block.buffer[static_cast<std::size_t>(at)] = static_cast<Byte>(s.value);
     now_.written = cap;
+    handedOut(cap);
     store(at, {static_cast<Byte>(s.value)}, before);
     break;
   }
@@ -608,9 +637,11 @@ inline void Runner::step(const Step& s, ListRun& run, Element& element) {
     if (s.op == Op::dataHandle) {
       storeThrough(dataHandle(handleData(h_)));
       now_.written = cap;
+      handedOut(cap);
     } else {
       withBinBuffer(h_, [&](const platform::bytes::ByteString& bytes) { storeThrough(unsafeUnpackBinBuffer(bytes)); });
       now_.written = std::max(now_.written, c);
+      handedOut(c);
     }
     if (at < c) store(at, {static_cast<Byte>(s.value)}, before);
     break;
@@ -631,6 +662,8 @@ inline void Runner::step(const Step& s, ListRun& run, Element& element) {
   case Op::secondBuffer: secondBuffer(s); break;
   case Op::secondData: secondData(s); break;
   case Op::secondFile: secondFile(); break;
+  case Op::keepBlock: keepBlock(s); break;
+  case Op::keptStore: keptStore(std::max(0, s.amount), static_cast<Byte>(s.value)); break;
   }
   checkState("after a step");
 }
@@ -706,6 +739,7 @@ inline void Runner::secondBuffer(const Step& s) {
     }
   });
   now_.written = std::max(now_.written, c);
+  handedOut(c);
   if (at < c) store(at, {static_cast<Byte>(s.value)}, before);
 }
 
@@ -722,6 +756,7 @@ inline void Runner::secondData(const Step& s) {
   const Int at = std::max(0, s.amount) % h_.capacity();
   block.buffer[static_cast<std::size_t>(at)] = static_cast<Byte>(s.value);
   now_.written = h_.capacity();
+  handedOut(h_.capacity());
   store(at, {static_cast<Byte>(s.value)}, before);
 }
 
@@ -755,6 +790,63 @@ inline void Runner::secondCursorCalls() {
     secondData(data);
   }
   checkBytes("after the calls through the second cursor");
+}
+
+// Bytes of the current buffer below `end` were handed out for storing: a list past its bound that
+// began on that buffer keeps them counted as written when it is refused.
+inline void Runner::handedOut(Int end) {
+  for (ListRun& run : runs_)
+    if (run.undoes && run.buffer == h_.data()) run.handedOut = std::max(run.handedOut, end);
+}
+
+inline void Runner::keepBlock(const Step& s) {
+  const Byte* before = h_.data();
+  Kept k;
+  switch (s.value % 3) {
+  case 0: {
+    const BinData block = handleData(h_);
+    k.store = [buffer = block.buffer](Int at, Byte b) { buffer[static_cast<std::size_t>(at)] = b; };
+    k.size = block.bufferSize;
+    break;
+  }
+  case 1: {
+    Byte* const bytes = h_.writableData();
+    k.store = [bytes](Int at, Byte b) { bytes[at] = b; };
+    k.size = h_.capacity();
+    break;
+  }
+  default: {
+    BinHandle over = unsafeUnpackBinBuffer(bufferBytes(h_));
+    k.store = [over](Int at, Byte b) mutable {
+      seekBin(over, at);
+      putByte(over, b);
+    };
+    k.size = h_.cursor();
+    break;
+  }
+  }
+  follow(before);
+  k.buffer = h_.data();
+  k.held = h_.buffer();
+  k.serial = listsBegun_;
+  k.refusals = listsRefused_;
+  now_.written = std::max(now_.written, k.size);
+  handedOut(k.size);
+  kept_ = std::move(k);
+}
+
+// A store through the kept block, at `offset` modulo its size: none once its buffer is no longer
+// the handle's, nor at or past the start of a list past its bound begun since it was taken, which
+// puts such a byte back or not as it happened to save it before the store or not.
+inline void Runner::keptStore(Int offset, Byte b) {
+  if (!kept_.store || kept_.size == 0 || kept_.buffer != h_.data()) return;
+  const Int at = offset % kept_.size;
+  for (const ListRun& run : runs_)
+    if (run.undoes && run.serial >= kept_.serial && at >= run.start) return;
+  if (at >= now_.written) fail("a kept block's byte " + std::to_string(at) + " stands past the high-water mark");
+  if (listsRefused_ > kept_.refusals) ++tally_.keptStoresAfterRefusal;
+  kept_.store(at, b);
+  store(at, {b}, h_.data());
 }
 
 // The list's head, written before its first element, or when it has none after the list.
@@ -830,6 +922,7 @@ inline void Runner::writeList(std::size_t list, bool catches) {
   const ListPlan& plan = s_.lists[list];
   ListRun& run = runs_.emplace_back();
   run.list = list;
+  run.serial = listsBegun_++;
   run.start = now_.cursor;
   run.buffer = h_.data();
   run.undoes = plan.elements.size() > mostOf(plan.kind);
@@ -846,7 +939,10 @@ inline void Runner::writeList(std::size_t list, bool catches) {
     if (!run.threw && !run.refusalDue) fail("a list refused with no element of no bytes too many and none failing");
     if (!run.undoes) fail("a failure passed through a list within its bound (the scenario is not valid)");
     ++(run.threw ? tally_.refusedByThrow : tally_.refusedByBound);
+    ++listsRefused_;
+    // The bytes as they stood; the blocks handed out meanwhile still count as written.
     now_ = std::move(run.saved);
+    now_.written = std::max(now_.written, run.handedOut);
     checkBytes("after a refused list");
     runs_.pop_back();
     if (!catches) std::rethrow_exception(refusal);
@@ -928,7 +1024,9 @@ inline std::string Runner::run() {
   try {
     checkBytes("before the lists");
     writeList(0, true);
-    // The handle writes on as it would have.
+    // The handle writes on as it would have, beside a byte stored through the kept block, which
+    // the next value's word store must leave.
+    keptStore(now_.cursor + 9 + static_cast<Int>((s_.pattern >> 8) % 8), 0x5C);
     static constexpr Step next{Op::word64, 0, 0x0123456789ABCDEFull};
     putValueAt(next, now_.cursor, nullptr);
     checkBytes("after the lists");
@@ -980,7 +1078,8 @@ inline Step generateStep(Choices& c, Scenario& s, int depth, bool mayFail) {
   case Op::dataHandle:
   case Op::binBuffer:
   case Op::secondBuffer:
-  case Op::secondData: st.amount = amount(1 << 16); break;
+  case Op::secondData:
+  case Op::keptStore: st.amount = amount(1 << 16); break;
   case Op::secondSeek: st.amount = amount(6000, -2000); break;
   case Op::secondRead: st.amount = amount(17); break;
   case Op::list:
@@ -1082,7 +1181,9 @@ inline std::string describe(const Scenario& s) {
                                         "secondRead",
                                         "secondBuffer",
                                         "secondData",
-                                        "secondFile"};
+                                        "secondFile",
+                                        "keepBlock",
+                                        "keptStore"};
   static_assert(std::size(ops) == opCount);
   std::string out = std::string("handle: ") + setups[static_cast<int>(s.setup)] + ", capacity " +
                     std::to_string(s.capacity) + ", filled " + std::to_string(s.filled) + ", start " +
