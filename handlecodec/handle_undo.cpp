@@ -99,8 +99,11 @@ HandleUndo::~HandleUndo() {
 
 void HandleUndo::restore() noexcept {
   BinHandle::Store& live = *live_;
-  // Bytes of the old buffer only: a buffer grown into since is dropped whole.
+  // Bytes of the old buffer only: a buffer grown into since is dropped, but for the bytes before
+  // the start (below the mark) that writes changed in it, which are the handle's and stay.
   Byte* const base = saved_.buffer.get();
+  if (live.buffer != saved_.buffer)
+    putBackChanged(base, live.buffer.get(), static_cast<std::size_t>(std::min(cursor_, mark_)));
   const Int reached = std::min(live.written, saved_.capacity);
   if (reached > mark_) zeroChanged(base + mark_, static_cast<std::size_t>(reached - mark_));
   for (SavedBlock* b = blocks_; b != nullptr; b = b->next)

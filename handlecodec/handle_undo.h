@@ -9,8 +9,10 @@
 // copied once, into blocks that fill one after another, and is sized by where the writes are
 // projected to end (handle_undo.cpp), so little more is saved than written over. Putting back
 // stores only the bytes that differ from what was saved. Undos nest; each saves the bytes as they
-// stood when it began. Bytes stored before the undo's start, and bytes its buffer no longer
-// receives once the handle grows, need no saving. Bytes handed out for storing (`writableData`,
+// stood when it began. Bytes its buffer no longer receives once the handle grows need no saving.
+// Bytes stored before the undo's start need none either: they stay, and when the handle grew,
+// putting back stores into the old buffer those of the grown one that differ (below the mark the
+// undo began with, from which on bytes are zeroed). Bytes handed out for storing (`writableData`,
 // `handleData`, `bufferBytes`) are saved first, and still count as written once put back, as their
 // holder may store into them later.
 //

@@ -1,7 +1,9 @@
 // Lists of elements whose bytes a caller's hooks decide (Writes::unknown), past their bound of
 // elements of no bytes, checked against a model of the handle (list_writer_model.h): a refused list
 // leaves every byte up to the capacity, the cursor, the high-water mark and the buffer as they stood
-// (bytes its elements stored below its start aside), and an accepted one reads back.
+// (but for the bytes its elements stored before its start, below the mark it began with, which
+// stay, and for the mark, kept at the end of the blocks handed out meanwhile), and an accepted one
+// reads back.
 #include "handlecodec/tests/list_writer_model.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +44,7 @@ TEST(ListUndoProperty, RandomListsMatchTheModel) {
     total.blocksPastCapacity += t.blocksPastCapacity;
     total.filesPastCapacity += t.filesPastCapacity;
     total.keptStoresAfterRefusal += t.keptStoresAfterRefusal;
+    total.grownRefusalsKeepingStores += t.grownRefusalsKeepingStores;
   }
   // The rounds reach every step and every outcome.
   for (int op = 0; op < opCount; ++op) EXPECT_GT(total.steps[op], 100u) << "step " << op;
@@ -57,6 +60,8 @@ TEST(ListUndoProperty, RandomListsMatchTheModel) {
   EXPECT_GT(total.filesPastCapacity, 200u);
   // A block kept from a list refused since, stored through.
   EXPECT_GT(total.keptStoresAfterRefusal, 100u);
+  // A list that grew the handle, refused, keeping what its elements stored before its start.
+  EXPECT_GT(total.grownRefusalsKeepingStores, 100u);
 }
 
 // A list of `count` elements that run `each`, but for the programs given by position.
@@ -289,6 +294,78 @@ TEST(ListUndoProperty, ABlockHandedOutInARefusedListStaysWritten) {
     EXPECT_EQ(h.cursor(), 8);
     EXPECT_EQ(h.data()[10], 0x77);
     EXPECT_EQ(h.data()[far], 0x66);
+  }
+}
+
+// A hook of a refused list that grew the handle stores bytes before the list's start: the refusal
+// goes back to the old buffer and keeps those stores, as it does without growth, but for bytes at
+// or past the mark the list began with, which it zeroes.
+TEST(ListUndoProperty, StoresBeforeTheStartOfARefusedListThatGrewTheHandleStay) {
+  struct Case {
+    const char* name;
+    Int filled; // bytes of 0x5A written from 0 (the list starts at 100)
+    bool borrowed;
+    std::function<void(BinHandle& hh, BinHandle& second)> hook;
+    std::vector<std::pair<Int, Byte>> expected;
+  };
+  // Through the scenario's second cursor: a write at `past`, which grows the handle, then the
+  // stores.
+  const auto throughSecond = [](Int past, std::vector<std::pair<Int, Byte>> stores) {
+    return [past, stores](BinHandle&, BinHandle& second) {
+      seekBin(second, past);
+      putByte(second, 3);
+      for (const auto& [at, b] : stores) {
+        seekBin(second, at);
+        putByte(second, b);
+      }
+    };
+  };
+  const Case cases[] = {
+      {"through a second cursor", 256, false, throughSecond(1000, {{10, 0xAB}}), {{10, 0xAB}, {11, 0x5A}}},
+      {"through the list's cursor, after expandBin",
+       256,
+       false,
+       [](BinHandle& hh, BinHandle&) {
+         expandBin(hh, 2000);
+         seekBin(hh, 10);
+         putByte(hh, 0xA1);
+         putByte(hh, 0xA2);
+         seekBin(hh, 120);
+       },
+       {{9, 0x5A}, {10, 0xA1}, {11, 0xA2}, {12, 0x5A}}},
+      {"through writableData, after a write past the capacity",
+       256,
+       false,
+       [](BinHandle& hh, BinHandle&) {
+         seekBin(hh, 700);
+         putByte(hh, 9);
+         hh.writableData()[99] = 0xAB;
+       },
+       {{99, 0xAB}, {100, 0x5A}}},
+      {"over borrowed bytes", 256, true, throughSecond(300, {{0, 0xAB}}), {{0, 0xAB}, {1, 0x5A}}},
+      {"below the mark and past it", 50, false, throughSecond(1000, {{10, 0xAB}, {70, 0xCD}}), {{10, 0xAB}, {70, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Bytes caller(256, 0x5A);
+    BinHandle h = openBinMem(256);
+    if (c.borrowed) {
+      h = unsafeUnpackBinBuffer(platform::bytes::ByteString(std::span<const Byte>(caller)));
+    } else {
+      for (Int i = 0; i < c.filled; ++i) putByte(h, 0x5A);
+    }
+    seekBin(h, 100);
+    BinHandle second = h.withOwnCursor();
+    const Byte* const buffer = h.data();
+    const Bytes before(h.data(), h.data() + 256);
+    refuseWide(h, [&](BinHandle& hh) { c.hook(hh, second); });
+    ASSERT_EQ(h.data(), buffer);
+    EXPECT_EQ(h.capacity(), 256);
+    EXPECT_EQ(h.cursor(), 100);
+    EXPECT_EQ(h.written(), c.borrowed ? 256 : c.filled);
+    Bytes expected = before;
+    for (const auto& [at, b] : c.expected) expected[static_cast<std::size_t>(at)] = b;
+    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(h.data()[i], expected[i]) << "byte " << i;
   }
 }
 

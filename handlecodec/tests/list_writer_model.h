@@ -14,12 +14,12 @@
 // keeps across lists, stored through in later steps and once the lists are done, beside the next
 // value's word store. The model is a plain copy of the handle's bytes up to its capacity, with its
 // cursor, high-water mark and buffer. A list past its bound of elements of no bytes is refused on the first one too
-// many, or when an element throws; the model then goes back to its copy from before the list, but for the bytes its
-// elements stored below the list's start in the buffer it began on, which a refusal does not put back and which the
-// check skips, and for its mark, which stays at least at the end of every block of that buffer handed out for storing
-// meanwhile. After every step the cursor, capacity, mark and buffer must be the model's, and after every list every
-// byte up to the capacity; an accepted list must read back, with the values its elements wrote that no later write
-// covered.
+// many, or when an element throws; the model then goes back to its copy from before the list, but for the bytes before
+// the list's start below the mark it began with, which stay as its elements left them (whichever buffer they stored
+// them into, the one it began on or one grown into since), and for its mark, which stays at least at the end of every
+// block of that buffer handed out for storing meanwhile. After every step the cursor, capacity, mark and buffer must be
+// the model's, and after every list every byte up to the capacity; an accepted list must read back, with the values its
+// elements wrote that no later write covered.
 
 #include "handlecodec/handlecodec.h"
 
@@ -148,8 +148,11 @@ enum class Op : std::uint8_t {
   keepBlock, // takes handleData's block, writableData or bufferBytes' bytes, as `value` % 3 says
   keptStore, // stores `value`'s low byte through it at `amount` modulo its size, when its buffer is
              // the handle's and no list past its bound begun since stands at or below that offset
+  // Through a cursor of its own, grows the handle to the capacity plus `amount`, then stores
+  // `value`'s low byte 1 + `value` % 64 bytes before the list's start (at 0 at the least).
+  grownBelowStart,
 };
-inline constexpr int opCount = static_cast<int>(Op::keptStore) + 1;
+inline constexpr int opCount = static_cast<int>(Op::grownBelowStart) + 1;
 inline constexpr Int maxReach = 1 << 15;
 
 struct Step {
@@ -323,6 +326,8 @@ struct Tally {
   std::size_t filesPastCapacity = 0;
   // Stores through a kept block after a list was refused since it was taken.
   std::size_t keptStoresAfterRefusal = 0;
+  // Refusals of lists that grew the handle, which kept bytes their elements stored before the start.
+  std::size_t grownRefusalsKeepingStores = 0;
 };
 
 // Runs one scenario on a real handle and the model.
@@ -343,12 +348,10 @@ public:
   Act readElement(BinHandle& r);
 
 private:
-  static constexpr std::uint32_t unknownWriter = ~std::uint32_t{0};
   // What the handle holds, as the model says.
   struct Image {
     Bytes bytes; // up to the capacity
-    // Per byte, the write that stored it last (0: none of the scenario's), or `unknownWriter`
-    // where a refusal may or may not have put the byte back.
+    // Per byte, the write that stored it last (0: none of the scenario's).
     std::vector<std::uint32_t> writer;
     Int cursor = 0;
     Int written = 0;
@@ -406,7 +409,7 @@ private:
   bool intact(std::uint32_t write, Int at, Int end) const;
 
   void follow(const Byte* before);
-  std::uint32_t store(Int at, const Bytes& bytes, const Byte* before);
+  std::uint32_t store(Int at, const Bytes& bytes);
   void seekTo(Int target);
   void putValueAt(const Step& s, Int at, Element* element);
   void checkRange(const char* where, const Byte* real, Int from, Int to) const;
@@ -500,7 +503,7 @@ inline void Runner::checkBytes(const char* where) const {
     const std::size_t to = std::min(n, from + chunk);
     if (std::memcmp(real + from, now_.bytes.data() + from, to - from) == 0) continue;
     for (std::size_t i = from; i < to; ++i)
-      if (real[i] != now_.bytes[i] && now_.writer[i] != unknownWriter)
+      if (real[i] != now_.bytes[i])
         fail(std::string(where) + ": byte " + std::to_string(i) + " is " + std::to_string(real[i]) + ", model " +
              std::to_string(now_.bytes[i]));
   }
@@ -530,15 +533,10 @@ inline void Runner::follow(const Byte* before) {
   now_.held = h_.buffer();
 }
 
-// The bytes stored at `at` of the current buffer, by an operation that began on the buffer
-// `before`. A list that began on that buffer does not put back what lands below its start: its
-// copy leaves those bytes out (also when the operation grew the buffer first).
-inline std::uint32_t Runner::store(Int at, const Bytes& bytes, const Byte* before) {
+// The bytes stored at `at` of the current buffer.
+inline std::uint32_t Runner::store(Int at, const Bytes& bytes) {
   const Int end = at + static_cast<Int>(bytes.size());
   if (at < 0 || end > now_.capacity()) fail("a store at " + std::to_string(at) + " past the model's capacity");
-  for (ListRun& run : runs_)
-    if (run.undoes && run.buffer == before)
-      for (Int i = at; i < std::min(end, run.start); ++i) run.saved.writer[static_cast<std::size_t>(i)] = unknownWriter;
   const std::uint32_t write = ++writes_;
   std::copy(bytes.begin(), bytes.end(), now_.bytes.begin() + at);
   std::fill(now_.writer.begin() + at, now_.writer.begin() + end, write);
@@ -575,7 +573,7 @@ inline void Runner::putValueAt(const Step& s, Int at, Element* element) {
     fail("a write of " + std::to_string(bytes.size()) + " bytes at " + std::to_string(at) + " passed the capacity " +
          std::to_string(h_.capacity()) + " without growing it");
   follow(before);
-  const std::uint32_t write = store(at, bytes, before);
+  const std::uint32_t write = store(at, bytes);
   now_.written = std::max(now_.written, end);
   if (s.op == Op::secondWrite) {
     secondCursor_ = end;
@@ -613,7 +611,7 @@ inline void Runner::step(const Step& s, ListRun& run, Element& element) {
     std::memcpy(h_.writableData() + at, bytes.data(), bytes.size());
     now_.written = cap;
     handedOut(cap);
-    store(at, bytes, before);
+    store(at, bytes);
     break;
   }
   case Op::handleData: {
@@ -622,7 +620,7 @@ inline void Runner::step(const Step& s, ListRun& run, Element& element) {
     block.buffer[static_cast<std::size_t>(at)] = static_cast<Byte>(s.value);
     now_.written = cap;
     handedOut(cap);
-    store(at, {static_cast<Byte>(s.value)}, before);
+    store(at, {static_cast<Byte>(s.value)});
     break;
   }
   case Op::dataHandle:
@@ -643,7 +641,7 @@ inline void Runner::step(const Step& s, ListRun& run, Element& element) {
       now_.written = std::max(now_.written, c);
       handedOut(c);
     }
-    if (at < c) store(at, {static_cast<Byte>(s.value)}, before);
+    if (at < c) store(at, {static_cast<Byte>(s.value)});
     break;
   }
   case Op::expand: {
@@ -664,19 +662,32 @@ inline void Runner::step(const Step& s, ListRun& run, Element& element) {
   case Op::secondFile: secondFile(); break;
   case Op::keepBlock: keepBlock(s); break;
   case Op::keptStore: keptStore(std::max(0, s.amount), static_cast<Byte>(s.value)); break;
+  case Op::grownBelowStart: {
+    const Int end = cap + std::max(0, s.amount);
+    if (end >= maxReach) break;
+    BinHandle other = h_.withOwnCursor();
+    seekBin(other, end);
+    follow(before);
+    const Int at = std::max<Int>(0, run.start - 1 - static_cast<Int>(s.value % 64));
+    seekBin(other, at);
+    putByte(other, static_cast<Byte>(s.value));
+    store(at, {static_cast<Byte>(s.value)});
+    now_.written = std::max(now_.written, at + 1);
+    break;
+  }
   }
   checkState("after a step");
 }
 
-// Bytes [from, to) of `real` (whose first byte stands for the buffer's first) are the model's, but
-// for those a refusal may or may not have put back; past the model's capacity they are zero.
+// Bytes [from, to) of `real` (whose first byte stands for the buffer's first) are the model's; past
+// the model's capacity they are zero.
 inline void Runner::checkRange(const char* where, const Byte* real, Int from, Int to) const {
   const Int inModel = std::min(to, now_.capacity());
   if (from < inModel &&
       std::memcmp(real + from, now_.bytes.data() + from, static_cast<std::size_t>(inModel - from)) != 0)
     for (Int i = from; i < inModel; ++i) {
       const auto at = static_cast<std::size_t>(i);
-      if (real[at] != now_.bytes[at] && now_.writer[at] != unknownWriter)
+      if (real[at] != now_.bytes[at])
         fail(std::string(where) + ": byte " + std::to_string(i) + " is " + std::to_string(real[at]) + ", model " +
              std::to_string(now_.bytes[at]));
     }
@@ -740,7 +751,7 @@ inline void Runner::secondBuffer(const Step& s) {
   });
   now_.written = std::max(now_.written, c);
   handedOut(c);
-  if (at < c) store(at, {static_cast<Byte>(s.value)}, before);
+  if (at < c) store(at, {static_cast<Byte>(s.value)});
 }
 
 // A block of the bytes before the second cursor, which its buffer holds.
@@ -757,7 +768,7 @@ inline void Runner::secondData(const Step& s) {
   block.buffer[static_cast<std::size_t>(at)] = static_cast<Byte>(s.value);
   now_.written = h_.capacity();
   handedOut(h_.capacity());
-  store(at, {static_cast<Byte>(s.value)}, before);
+  store(at, {static_cast<Byte>(s.value)});
 }
 
 // The file holds the bytes before the second cursor, zeros past the capacity; the handle stays.
@@ -846,7 +857,7 @@ inline void Runner::keptStore(Int offset, Byte b) {
   if (at >= now_.written) fail("a kept block's byte " + std::to_string(at) + " stands past the high-water mark");
   if (listsRefused_ > kept_.refusals) ++tally_.keptStoresAfterRefusal;
   kept_.store(at, b);
-  store(at, {b}, h_.data());
+  store(at, {b});
 }
 
 // The list's head, written before its first element, or when it has none after the list.
@@ -865,7 +876,7 @@ inline void Runner::applyHead(ListRun& run) {
   }
   const Bytes head = detail::written(scratch);
   follow(run.buffer);
-  run.headWrite = store(run.start, head, run.buffer);
+  run.headWrite = store(run.start, head);
   run.headEnd = run.start + static_cast<Int>(head.size());
   now_.cursor = run.headEnd;
   now_.written = std::max(now_.written, run.headEnd);
@@ -940,9 +951,17 @@ inline void Runner::writeList(std::size_t list, bool catches) {
     if (!run.undoes) fail("a failure passed through a list within its bound (the scenario is not valid)");
     ++(run.threw ? tally_.refusedByThrow : tally_.refusedByBound);
     ++listsRefused_;
-    // The bytes as they stood; the blocks handed out meanwhile still count as written.
-    now_ = std::move(run.saved);
-    now_.written = std::max(now_.written, run.handedOut);
+    // The bytes as they stood, but for those before the start below the old mark, which stay as
+    // the elements left them; the blocks handed out meanwhile still count as written.
+    Image restored = std::move(run.saved);
+    const auto kept = static_cast<std::size_t>(std::min({run.start, restored.written, restored.capacity()}));
+    if (now_.buffer != run.buffer &&
+        !std::equal(restored.bytes.begin(), restored.bytes.begin() + kept, now_.bytes.begin()))
+      ++tally_.grownRefusalsKeepingStores;
+    std::copy_n(now_.bytes.begin(), kept, restored.bytes.begin());
+    std::copy_n(now_.writer.begin(), kept, restored.writer.begin());
+    restored.written = std::max(restored.written, run.handedOut);
+    now_ = std::move(restored);
     checkBytes("after a refused list");
     runs_.pop_back();
     if (!catches) std::rethrow_exception(refusal);
@@ -1080,6 +1099,7 @@ inline Step generateStep(Choices& c, Scenario& s, int depth, bool mayFail) {
   case Op::secondBuffer:
   case Op::secondData:
   case Op::keptStore: st.amount = amount(1 << 16); break;
+  case Op::grownBelowStart: st.amount = amount(2048); break;
   case Op::secondSeek: st.amount = amount(6000, -2000); break;
   case Op::secondRead: st.amount = amount(17); break;
   case Op::list:
@@ -1183,7 +1203,8 @@ inline std::string describe(const Scenario& s) {
                                         "secondData",
                                         "secondFile",
                                         "keepBlock",
-                                        "keptStore"};
+                                        "keptStore",
+                                        "grownBelowStart"};
   static_assert(std::size(ops) == opCount);
   std::string out = std::string("handle: ") + setups[static_cast<int>(s.setup)] + ", capacity " +
                     std::to_string(s.capacity) + ", filled " + std::to_string(s.filled) + ", start " +
