@@ -48,7 +48,7 @@ void BinHandle::growFor(Int c, std::size_t n) {
   expand(end);
 }
 
-void BinHandle::reachForWrite(Int end) const { detail::HandleUndo::reach(*store_, std::min(end, store_->capacity)); }
+void BinHandle::handOut(Int end) const { detail::HandleUndo::handOut(*store_, std::min(end, store_->capacity)); }
 
 void BinHandle::expand(std::int64_t end) const {
   const Int old = store_->capacity;

@@ -9,7 +9,8 @@
 // high-water mark of the bytes written, so that a writer storing a whole word at once knows when
 // the bytes after its value are still zero and need not be read back; bytes handed out for storing
 // (`writableData`, `handleData`, `withBinBuffer`) count as written, as their holder may store into
-// them, while `data` and `buffer` hand out bytes to read.
+// them (also once a refused list has put the handle back), while `data` and `buffer` hand out bytes
+// to read.
 
 #include <cstddef>
 #include <cstdint>
@@ -95,9 +96,9 @@ public:
   }
   Int written() const noexcept { return store_->written; }
   // Bytes below `end` are about to be handed out for storing, not through this handle: an undo
-  // saves them first, and they count as written.
+  // saves them first, and they count as written, also once the undo puts the handle back.
   void prepareDirectStores(Int end) const {
-    if (store_->undo != nullptr && end > store_->writeEnd) reachForWrite(end);
+    if (store_->undo != nullptr) handOut(end);
     countAsWritten(end);
   }
   // Where loads ahead of the cursor must stop, and where loads behind it may begin.
@@ -183,7 +184,8 @@ private:
   // A write of n bytes at c passes the write end: the buffer grows, or an undo saves what the
   // write reaches below the capacity.
   [[gnu::noinline]] void growFor(Int c, std::size_t n);
-  [[gnu::noinline]] void reachForWrite(Int end) const;
+  // Bytes below `end` are handed out for storing while an undo is active: see prepareDirectStores.
+  [[gnu::noinline]] void handOut(Int end) const;
 
   std::shared_ptr<const UserData> usr_;
   std::shared_ptr<Int> off_;

@@ -80,11 +80,10 @@ constexpr std::int64_t firstBlock = 1024;
 HandleUndo::HandleUndo(const BinHandle& h, std::size_t items)
     : live_(h.store_), cursorCell_(h.off_), cursor_(*h.off_), saved_(*h.store_),
       mark_(std::min(saved_.written, saved_.capacity)), savedEnd_(cursor_), outer_(h.store_->undo), items_(items) {
-  // From the mark on, bytes are zero and are put back by zeroing them: nothing to save.
-  if (cursor_ < mark_) {
-    live_->undo = this;
-    live_->writeEnd = std::min(live_->writeEnd, cursor_);
-  }
+  // Every undo is told of the blocks handed out; only one below the mark saves bytes, since from
+  // the mark on bytes are zero and are put back by zeroing them.
+  live_->undo = this;
+  if (cursor_ < mark_) live_->writeEnd = std::min(live_->writeEnd, cursor_);
 }
 
 HandleUndo::~HandleUndo() {
@@ -100,14 +99,19 @@ HandleUndo::~HandleUndo() {
 
 void HandleUndo::restore() noexcept {
   BinHandle::Store& live = *live_;
-  // Bytes of the old buffer only: a buffer grown into since is dropped whole.
+  // Bytes of the old buffer only: a buffer grown into since is dropped, but for the bytes before
+  // the start (below the mark) that writes changed in it, which are the handle's and stay.
   Byte* const base = saved_.buffer.get();
+  if (live.buffer != saved_.buffer)
+    putBackChanged(base, live.buffer.get(), static_cast<std::size_t>(std::min(cursor_, mark_)));
   const Int reached = std::min(live.written, saved_.capacity);
   if (reached > mark_) zeroChanged(base + mark_, static_cast<std::size_t>(reached - mark_));
   for (SavedBlock* b = blocks_; b != nullptr; b = b->next)
     putBackChanged(base + b->from, b->bytes(), static_cast<std::size_t>(b->size));
   HandleUndo* const innermost = live.undo;
   live = saved_;
+  // A block handed out meanwhile is still its holder's to store into.
+  live.written = std::max(saved_.written, handedOut_);
   live.undo = innermost;
   live.writeEnd = writeEndOf(live);
   *cursorCell_ = cursor_;
@@ -117,6 +121,12 @@ void HandleUndo::reach(BinHandle::Store& store, Int end) {
   for (HandleUndo* u = store.undo; u != nullptr; u = u->outer_)
     if (u->saved_.buffer == store.buffer) u->saveUpTo(store, end);
   store.writeEnd = writeEndOf(store);
+}
+
+void HandleUndo::handOut(BinHandle::Store& store, Int end) {
+  reach(store, end);
+  for (HandleUndo* u = store.undo; u != nullptr; u = u->outer_)
+    if (u->saved_.buffer == store.buffer) u->handedOut_ = std::max(u->handedOut_, end);
 }
 
 void HandleUndo::saveUpTo(const BinHandle::Store& store, Int end) {

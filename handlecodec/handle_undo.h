@@ -9,8 +9,12 @@
 // copied once, into blocks that fill one after another, and is sized by where the writes are
 // projected to end (handle_undo.cpp), so little more is saved than written over. Putting back
 // stores only the bytes that differ from what was saved. Undos nest; each saves the bytes as they
-// stood when it began. Bytes stored before the undo's start, and bytes its buffer no longer
-// receives once the handle grows, need no saving.
+// stood when it began. Bytes its buffer no longer receives once the handle grows need no saving.
+// Bytes stored before the undo's start need none either: they stay, and when the handle grew,
+// putting back stores into the old buffer those of the grown one that differ (below the mark the
+// undo began with, from which on bytes are zeroed). Bytes handed out for storing (`writableData`,
+// `handleData`, `bufferBytes`) are saved first, and still count as written once put back, as their
+// holder may store into them later.
 //
 // An undo is for one handle on one thread, and ends before the handle is used elsewhere.
 
@@ -40,6 +44,9 @@ public:
   // that holds its current buffer saves what it has not saved below `end`; the write end is then
   // past `end`.
   static void reach(BinHandle::Store& store, Int end);
+  // Before bytes below `end` (at most the capacity) are handed out for storing: the same, and each
+  // of those undos keeps them counted as written when it puts the handle back.
+  static void handOut(BinHandle::Store& store, Int end);
 
 private:
   // Bytes [from, from + size) of the old buffer as they stood, in room for `room` of them; blocks
@@ -64,6 +71,8 @@ private:
   // capacity), in the chain of blocks.
   Int mark_;
   Int savedEnd_;
+  // The end of the bytes of the old buffer handed out for storing since the undo began.
+  Int handedOut_ = 0;
   SavedBlock* blocks_ = nullptr;
   HandleUndo* outer_;
   std::size_t items_;

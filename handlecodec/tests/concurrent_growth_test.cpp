@@ -7,10 +7,17 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <cstring>
+#include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace handlecodec {
 namespace {
@@ -190,6 +197,99 @@ TEST(ConcurrentGrowth, ARefusedListBeforeAForcedValueStoresBackOnlyWhatItChanged
     ASSERT_TRUE(right) << "round " << round;
     ASSERT_EQ(h.cursor(), 0);
     ASSERT_EQ(Bytes(h.data(), h.data() + before.size()), before) << "round " << round;
+  }
+}
+
+// Two pages of a caller's, one of them read-only, under a handle (whose bytes all count as
+// written): a store into that page is a fault, on every run.
+struct GuardedPages {
+  enum class ReadOnly { first, last };
+  Int page = static_cast<Int>(::sysconf(_SC_PAGESIZE));
+  std::shared_ptr<Byte> pages;
+
+  explicit GuardedPages(ReadOnly which) {
+    const auto size = static_cast<std::size_t>(2 * page);
+    void* const p = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) throw std::runtime_error("mmap failed");
+    pages = std::shared_ptr<Byte>(static_cast<Byte*>(p), [size](Byte* q) { ::munmap(q, size); });
+    for (Int i = 0; i < 2 * page; ++i) pages.get()[i] = static_cast<Byte>(0x40 + i % 61);
+    Byte* const readOnly = pages.get() + (which == ReadOnly::last ? page : 0);
+    if (::mprotect(readOnly, static_cast<std::size_t>(page), PROT_READ) != 0)
+      throw std::runtime_error("mprotect failed");
+  }
+  BinHandle handle() const {
+    return unsafeUnpackBinBuffer(platform::bytes::ByteString(pages, pages.get(), static_cast<std::size_t>(2 * page)));
+  }
+};
+
+// Runs `scenario` in a child process: empty when it returned true, else how the child ended (a
+// store into a read-only page ends it by the fault, or by the sanitizer's report of it).
+std::string inAChild(const std::function<bool()>& scenario) {
+  const ::pid_t child = ::fork();
+  if (child < 0) return "fork failed";
+  if (child == 0) {
+    bool right = false;
+    try {
+      right = scenario();
+    } catch (...) {
+    }
+    ::_exit(right ? 0 : 3);
+  }
+  int status = 0;
+  if (::waitpid(child, &status, 0) != child) return "waitpid failed";
+  if (WIFSIGNALED(status)) return "ended by signal " + std::to_string(WTERMSIG(status));
+  if (!WIFEXITED(status)) return "did not exit";
+  if (WEXITSTATUS(status) == 3) return "the handle was not put back";
+  if (WEXITSTATUS(status) != 0) return "exited with " + std::to_string(WEXITSTATUS(status));
+  return "";
+}
+
+// The same, whose writing element first grows the handle through a cursor of its own.
+void putGrowingElement(BinHandle& h, const WideElement& e) {
+  if (!e.writes) return;
+  BinHandle other = h.withOwnCursor();
+  seekBin(other, 2 * h.capacity());
+  putByte(other, 1);
+  putByte(h, 0x22);
+}
+constexpr auto binaryGrowingElement = recordFromPut_<WideElement, &putGrowingElement, &getWideElement>();
+
+// A refused list stores back only the bytes it changed, also where it saved more: a list refused
+// just before a read-only page (its first stretch of 128 bytes runs into that page), and a list
+// that grew the handle over a buffer whose first page, before the list's start, is read-only (the
+// refusal compares those bytes with the grown buffer's, and none differ). A store of a byte that no
+// write changed is a fault in the child, on every run of every build.
+TEST(ConcurrentGrowth, ARefusalStoresNoByteThatNoWriteChanged) {
+  const std::vector<WideElement> refused{{true, {}}, {}, {}};
+  struct Case {
+    const char* name;
+    GuardedPages::ReadOnly readOnly;
+    Int start; // from the second page's first byte
+    std::function<void(BinHandle&)> write;
+  };
+  const Case cases[] = {
+      {"a list refused 16 bytes before a read-only page", GuardedPages::ReadOnly::last, -16,
+       [&refused](BinHandle& h) { binaryList<binaryWideElement>.put_(h, refused); }},
+      {"a list that grew the handle, refused after a read-only page", GuardedPages::ReadOnly::first, 16,
+       [&refused](BinHandle& h) { binaryList<binaryGrowingElement>.put_(h, refused); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const GuardedPages guarded(c.readOnly);
+    EXPECT_EQ(inAChild([&] {
+                BinHandle h = guarded.handle();
+                const Bytes before(h.data(), h.data() + h.capacity());
+                const Int start = guarded.page + c.start;
+                seekBin(h, start);
+                try {
+                  c.write(h);
+                  return false;
+                } catch (const std::invalid_argument&) {
+                }
+                return h.cursor() == start && h.capacity() == 2 * guarded.page &&
+                       Bytes(h.data(), h.data() + h.capacity()) == before;
+              }),
+              "");
   }
 }
 

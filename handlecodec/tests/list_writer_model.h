@@ -10,13 +10,16 @@
 // throw; and the calls through the scenario's own second cursor, which lives across lists and may
 // be left past the capacity by a refusal that gives back the room a hook moved it into: seeks,
 // writes, reads, withBinBuffer, handleData and writeBinMem, each checked against the model, and
-// each made again once the lists are done. The model is a plain copy of the handle's bytes up to its capacity, with its
+// each made again once the lists are done; and a block handed out for storing that the scenario
+// keeps across lists, stored through in later steps and once the lists are done, beside the next
+// value's word store. The model is a plain copy of the handle's bytes up to its capacity, with its
 // cursor, high-water mark and buffer. A list past its bound of elements of no bytes is refused on the first one too
-// many, or when an element throws; the model then goes back to its copy from before the list, but for the bytes its
-// elements stored below the list's start in the buffer it began on, which a refusal does not put back and which the
-// check skips. After every step the cursor, capacity, mark and buffer must be the model's, and after every list every
-// byte up to the capacity; an accepted list must read back, with the values its elements wrote that no later write
-// covered.
+// many, or when an element throws; the model then goes back to its copy from before the list, but for the bytes before
+// the list's start below the mark it began with, which stay as its elements left them (whichever buffer they stored
+// them into, the one it began on or one grown into since), and for its mark, which stays at least at the end of every
+// block of that buffer handed out for storing meanwhile. After every step the cursor, capacity, mark and buffer must be
+// the model's, and after every list every byte up to the capacity; an accepted list must read back, with the values its
+// elements wrote that no later write covered.
 
 #include "handlecodec/handlecodec.h"
 
@@ -29,6 +32,7 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <random>
 #include <span>
@@ -140,8 +144,15 @@ enum class Op : std::uint8_t {
   secondBuffer, // withBinBuffer: the bytes before it, one stored at `amount` modulo it plus one
   secondData,   // handleData: a block of the bytes before it, one stored at `amount` modulo the capacity
   secondFile,   // writeBinMem, the file read back
+  // A block handed out for storing, kept across lists (the scenario keeps one, the last taken):
+  keepBlock, // takes handleData's block, writableData or bufferBytes' bytes, as `value` % 3 says
+  keptStore, // stores `value`'s low byte through it at `amount` modulo its size, when its buffer is
+             // the handle's and no list past its bound begun since stands at or below that offset
+  // Through a cursor of its own, grows the handle to the capacity plus `amount`, then stores
+  // `value`'s low byte 1 + `value` % 64 bytes before the list's start (at 0 at the least).
+  grownBelowStart,
 };
-inline constexpr int opCount = static_cast<int>(Op::secondFile) + 1;
+inline constexpr int opCount = static_cast<int>(Op::grownBelowStart) + 1;
 inline constexpr Int maxReach = 1 << 15;
 
 struct Step {
@@ -313,6 +324,10 @@ struct Tally {
   std::size_t buffersPastCapacity = 0;
   std::size_t blocksPastCapacity = 0;
   std::size_t filesPastCapacity = 0;
+  // Stores through a kept block after a list was refused since it was taken.
+  std::size_t keptStoresAfterRefusal = 0;
+  // Refusals of lists that grew the handle, which kept bytes their elements stored before the start.
+  std::size_t grownRefusalsKeepingStores = 0;
 };
 
 // Runs one scenario on a real handle and the model.
@@ -333,12 +348,10 @@ public:
   Act readElement(BinHandle& r);
 
 private:
-  static constexpr std::uint32_t unknownWriter = ~std::uint32_t{0};
   // What the handle holds, as the model says.
   struct Image {
     Bytes bytes; // up to the capacity
-    // Per byte, the write that stored it last (0: none of the scenario's), or `unknownWriter`
-    // where a refusal may or may not have put the byte back.
+    // Per byte, the write that stored it last (0: none of the scenario's).
     std::vector<std::uint32_t> writer;
     Int cursor = 0;
     Int written = 0;
@@ -360,8 +373,10 @@ private:
   };
   struct ListRun {
     std::size_t list = 0;
+    std::size_t serial = 0; // lists begun before it
     Int start = 0;
     const Byte* buffer = nullptr;
+    Int handedOut = 0;   // the end of the blocks of `buffer` handed out for storing meanwhile
     bool undoes = false; // past the bound: the writer counts elements and restores on refusal
     Image saved;         // when undoes: the model before the list
     bool headPending = true;
@@ -376,6 +391,15 @@ private:
   struct Mismatch {
     std::string what;
   };
+  // A block handed out for storing, and kept.
+  struct Kept {
+    std::function<void(Int, Byte)> store; // stores a byte at an offset of the block
+    const Byte* buffer = nullptr;
+    ConstBinBuffer held;
+    Int size = 0;
+    std::size_t serial = 0;   // lists begun before it was taken
+    std::size_t refusals = 0; // lists refused before it was taken
+  };
 
   [[noreturn]] void fail(const std::string& what) const;
   static Image imageOf(const BinHandle& h);
@@ -385,7 +409,7 @@ private:
   bool intact(std::uint32_t write, Int at, Int end) const;
 
   void follow(const Byte* before);
-  std::uint32_t store(Int at, const Bytes& bytes, const Byte* before);
+  std::uint32_t store(Int at, const Bytes& bytes);
   void seekTo(Int target);
   void putValueAt(const Step& s, Int at, Element* element);
   void checkRange(const char* where, const Byte* real, Int from, Int to) const;
@@ -395,6 +419,9 @@ private:
   void secondData(const Step& s);
   void secondFile();
   void secondCursorCalls();
+  void handedOut(Int end);
+  void keepBlock(const Step& s);
+  void keptStore(Int at, Byte b);
   void step(const Step& s, ListRun& run, Element& element);
   void applyHead(ListRun& run);
   void putList(std::size_t list);
@@ -411,6 +438,9 @@ private:
   std::deque<ListRun> runs_; // innermost last; references stay valid as lists nest
   ListRun* reading_ = nullptr;
   std::uint32_t writes_ = 0;
+  std::size_t listsBegun_ = 0;
+  std::size_t listsRefused_ = 0;
+  Kept kept_;
   Tally tally_;
 };
 
@@ -473,7 +503,7 @@ inline void Runner::checkBytes(const char* where) const {
     const std::size_t to = std::min(n, from + chunk);
     if (std::memcmp(real + from, now_.bytes.data() + from, to - from) == 0) continue;
     for (std::size_t i = from; i < to; ++i)
-      if (real[i] != now_.bytes[i] && now_.writer[i] != unknownWriter)
+      if (real[i] != now_.bytes[i])
         fail(std::string(where) + ": byte " + std::to_string(i) + " is " + std::to_string(real[i]) + ", model " +
              std::to_string(now_.bytes[i]));
   }
@@ -503,15 +533,10 @@ inline void Runner::follow(const Byte* before) {
   now_.held = h_.buffer();
 }
 
-// The bytes stored at `at` of the current buffer, by an operation that began on the buffer
-// `before`. A list that began on that buffer does not put back what lands below its start: its
-// copy leaves those bytes out (also when the operation grew the buffer first).
-inline std::uint32_t Runner::store(Int at, const Bytes& bytes, const Byte* before) {
+// The bytes stored at `at` of the current buffer.
+inline std::uint32_t Runner::store(Int at, const Bytes& bytes) {
   const Int end = at + static_cast<Int>(bytes.size());
   if (at < 0 || end > now_.capacity()) fail("a store at " + std::to_string(at) + " past the model's capacity");
-  for (ListRun& run : runs_)
-    if (run.undoes && run.buffer == before)
-      for (Int i = at; i < std::min(end, run.start); ++i) run.saved.writer[static_cast<std::size_t>(i)] = unknownWriter;
   const std::uint32_t write = ++writes_;
   std::copy(bytes.begin(), bytes.end(), now_.bytes.begin() + at);
   std::fill(now_.writer.begin() + at, now_.writer.begin() + end, write);
@@ -548,7 +573,7 @@ inline void Runner::putValueAt(const Step& s, Int at, Element* element) {
     fail("a write of " + std::to_string(bytes.size()) + " bytes at " + std::to_string(at) + " passed the capacity " +
          std::to_string(h_.capacity()) + " without growing it");
   follow(before);
-  const std::uint32_t write = store(at, bytes, before);
+  const std::uint32_t write = store(at, bytes);
   now_.written = std::max(now_.written, end);
   if (s.op == Op::secondWrite) {
     secondCursor_ = end;
@@ -585,7 +610,8 @@ inline void Runner::step(const Step& s, ListRun& run, Element& element) {
     const Bytes bytes = detail::storedBytesOf(s, static_cast<std::size_t>(cap - at));
     std::memcpy(h_.writableData() + at, bytes.data(), bytes.size());
     now_.written = cap;
-    store(at, bytes, before);
+    handedOut(cap);
+    store(at, bytes);
     break;
   }
   case Op::handleData: {
@@ -593,7 +619,8 @@ inline void Runner::step(const Step& s, ListRun& run, Element& element) {
     const BinData block = handleData(h_);
     block.buffer[static_cast<std::size_t>(at)] = static_cast<Byte>(s.value);
     now_.written = cap;
-    store(at, {static_cast<Byte>(s.value)}, before);
+    handedOut(cap);
+    store(at, {static_cast<Byte>(s.value)});
     break;
   }
   case Op::dataHandle:
@@ -608,11 +635,13 @@ inline void Runner::step(const Step& s, ListRun& run, Element& element) {
     if (s.op == Op::dataHandle) {
       storeThrough(dataHandle(handleData(h_)));
       now_.written = cap;
+      handedOut(cap);
     } else {
       withBinBuffer(h_, [&](const platform::bytes::ByteString& bytes) { storeThrough(unsafeUnpackBinBuffer(bytes)); });
       now_.written = std::max(now_.written, c);
+      handedOut(c);
     }
-    if (at < c) store(at, {static_cast<Byte>(s.value)}, before);
+    if (at < c) store(at, {static_cast<Byte>(s.value)});
     break;
   }
   case Op::expand: {
@@ -631,19 +660,34 @@ inline void Runner::step(const Step& s, ListRun& run, Element& element) {
   case Op::secondBuffer: secondBuffer(s); break;
   case Op::secondData: secondData(s); break;
   case Op::secondFile: secondFile(); break;
+  case Op::keepBlock: keepBlock(s); break;
+  case Op::keptStore: keptStore(std::max(0, s.amount), static_cast<Byte>(s.value)); break;
+  case Op::grownBelowStart: {
+    const Int end = cap + std::max(0, s.amount);
+    if (end >= maxReach) break;
+    BinHandle other = h_.withOwnCursor();
+    seekBin(other, end);
+    follow(before);
+    const Int at = std::max<Int>(0, run.start - 1 - static_cast<Int>(s.value % 64));
+    seekBin(other, at);
+    putByte(other, static_cast<Byte>(s.value));
+    store(at, {static_cast<Byte>(s.value)});
+    now_.written = std::max(now_.written, at + 1);
+    break;
+  }
   }
   checkState("after a step");
 }
 
-// Bytes [from, to) of `real` (whose first byte stands for the buffer's first) are the model's, but
-// for those a refusal may or may not have put back; past the model's capacity they are zero.
+// Bytes [from, to) of `real` (whose first byte stands for the buffer's first) are the model's; past
+// the model's capacity they are zero.
 inline void Runner::checkRange(const char* where, const Byte* real, Int from, Int to) const {
   const Int inModel = std::min(to, now_.capacity());
   if (from < inModel &&
       std::memcmp(real + from, now_.bytes.data() + from, static_cast<std::size_t>(inModel - from)) != 0)
     for (Int i = from; i < inModel; ++i) {
       const auto at = static_cast<std::size_t>(i);
-      if (real[at] != now_.bytes[at] && now_.writer[at] != unknownWriter)
+      if (real[at] != now_.bytes[at])
         fail(std::string(where) + ": byte " + std::to_string(i) + " is " + std::to_string(real[at]) + ", model " +
              std::to_string(now_.bytes[at]));
     }
@@ -706,7 +750,8 @@ inline void Runner::secondBuffer(const Step& s) {
     }
   });
   now_.written = std::max(now_.written, c);
-  if (at < c) store(at, {static_cast<Byte>(s.value)}, before);
+  handedOut(c);
+  if (at < c) store(at, {static_cast<Byte>(s.value)});
 }
 
 // A block of the bytes before the second cursor, which its buffer holds.
@@ -722,7 +767,8 @@ inline void Runner::secondData(const Step& s) {
   const Int at = std::max(0, s.amount) % h_.capacity();
   block.buffer[static_cast<std::size_t>(at)] = static_cast<Byte>(s.value);
   now_.written = h_.capacity();
-  store(at, {static_cast<Byte>(s.value)}, before);
+  handedOut(h_.capacity());
+  store(at, {static_cast<Byte>(s.value)});
 }
 
 // The file holds the bytes before the second cursor, zeros past the capacity; the handle stays.
@@ -757,6 +803,63 @@ inline void Runner::secondCursorCalls() {
   checkBytes("after the calls through the second cursor");
 }
 
+// Bytes of the current buffer below `end` were handed out for storing: a list past its bound that
+// began on that buffer keeps them counted as written when it is refused.
+inline void Runner::handedOut(Int end) {
+  for (ListRun& run : runs_)
+    if (run.undoes && run.buffer == h_.data()) run.handedOut = std::max(run.handedOut, end);
+}
+
+inline void Runner::keepBlock(const Step& s) {
+  const Byte* before = h_.data();
+  Kept k;
+  switch (s.value % 3) {
+  case 0: {
+    const BinData block = handleData(h_);
+    k.store = [buffer = block.buffer](Int at, Byte b) { buffer[static_cast<std::size_t>(at)] = b; };
+    k.size = block.bufferSize;
+    break;
+  }
+  case 1: {
+    Byte* const bytes = h_.writableData();
+    k.store = [bytes](Int at, Byte b) { bytes[at] = b; };
+    k.size = h_.capacity();
+    break;
+  }
+  default: {
+    BinHandle over = unsafeUnpackBinBuffer(bufferBytes(h_));
+    k.store = [over](Int at, Byte b) mutable {
+      seekBin(over, at);
+      putByte(over, b);
+    };
+    k.size = h_.cursor();
+    break;
+  }
+  }
+  follow(before);
+  k.buffer = h_.data();
+  k.held = h_.buffer();
+  k.serial = listsBegun_;
+  k.refusals = listsRefused_;
+  now_.written = std::max(now_.written, k.size);
+  handedOut(k.size);
+  kept_ = std::move(k);
+}
+
+// A store through the kept block, at `offset` modulo its size: none once its buffer is no longer
+// the handle's, nor at or past the start of a list past its bound begun since it was taken, which
+// puts such a byte back or not as it happened to save it before the store or not.
+inline void Runner::keptStore(Int offset, Byte b) {
+  if (!kept_.store || kept_.size == 0 || kept_.buffer != h_.data()) return;
+  const Int at = offset % kept_.size;
+  for (const ListRun& run : runs_)
+    if (run.undoes && run.serial >= kept_.serial && at >= run.start) return;
+  if (at >= now_.written) fail("a kept block's byte " + std::to_string(at) + " stands past the high-water mark");
+  if (listsRefused_ > kept_.refusals) ++tally_.keptStoresAfterRefusal;
+  kept_.store(at, b);
+  store(at, {b});
+}
+
 // The list's head, written before its first element, or when it has none after the list.
 inline void Runner::applyHead(ListRun& run) {
   if (!run.headPending) return;
@@ -773,7 +876,7 @@ inline void Runner::applyHead(ListRun& run) {
   }
   const Bytes head = detail::written(scratch);
   follow(run.buffer);
-  run.headWrite = store(run.start, head, run.buffer);
+  run.headWrite = store(run.start, head);
   run.headEnd = run.start + static_cast<Int>(head.size());
   now_.cursor = run.headEnd;
   now_.written = std::max(now_.written, run.headEnd);
@@ -830,6 +933,7 @@ inline void Runner::writeList(std::size_t list, bool catches) {
   const ListPlan& plan = s_.lists[list];
   ListRun& run = runs_.emplace_back();
   run.list = list;
+  run.serial = listsBegun_++;
   run.start = now_.cursor;
   run.buffer = h_.data();
   run.undoes = plan.elements.size() > mostOf(plan.kind);
@@ -846,7 +950,18 @@ inline void Runner::writeList(std::size_t list, bool catches) {
     if (!run.threw && !run.refusalDue) fail("a list refused with no element of no bytes too many and none failing");
     if (!run.undoes) fail("a failure passed through a list within its bound (the scenario is not valid)");
     ++(run.threw ? tally_.refusedByThrow : tally_.refusedByBound);
-    now_ = std::move(run.saved);
+    ++listsRefused_;
+    // The bytes as they stood, but for those before the start below the old mark, which stay as
+    // the elements left them; the blocks handed out meanwhile still count as written.
+    Image restored = std::move(run.saved);
+    const auto kept = static_cast<std::size_t>(std::min({run.start, restored.written, restored.capacity()}));
+    if (now_.buffer != run.buffer &&
+        !std::equal(restored.bytes.begin(), restored.bytes.begin() + kept, now_.bytes.begin()))
+      ++tally_.grownRefusalsKeepingStores;
+    std::copy_n(now_.bytes.begin(), kept, restored.bytes.begin());
+    std::copy_n(now_.writer.begin(), kept, restored.writer.begin());
+    restored.written = std::max(restored.written, run.handedOut);
+    now_ = std::move(restored);
     checkBytes("after a refused list");
     runs_.pop_back();
     if (!catches) std::rethrow_exception(refusal);
@@ -928,7 +1043,9 @@ inline std::string Runner::run() {
   try {
     checkBytes("before the lists");
     writeList(0, true);
-    // The handle writes on as it would have.
+    // The handle writes on as it would have, beside a byte stored through the kept block, which
+    // the next value's word store must leave.
+    keptStore(now_.cursor + 9 + static_cast<Int>((s_.pattern >> 8) % 8), 0x5C);
     static constexpr Step next{Op::word64, 0, 0x0123456789ABCDEFull};
     putValueAt(next, now_.cursor, nullptr);
     checkBytes("after the lists");
@@ -980,7 +1097,9 @@ inline Step generateStep(Choices& c, Scenario& s, int depth, bool mayFail) {
   case Op::dataHandle:
   case Op::binBuffer:
   case Op::secondBuffer:
-  case Op::secondData: st.amount = amount(1 << 16); break;
+  case Op::secondData:
+  case Op::keptStore: st.amount = amount(1 << 16); break;
+  case Op::grownBelowStart: st.amount = amount(2048); break;
   case Op::secondSeek: st.amount = amount(6000, -2000); break;
   case Op::secondRead: st.amount = amount(17); break;
   case Op::list:
@@ -1082,7 +1201,10 @@ inline std::string describe(const Scenario& s) {
                                         "secondRead",
                                         "secondBuffer",
                                         "secondData",
-                                        "secondFile"};
+                                        "secondFile",
+                                        "keepBlock",
+                                        "keptStore",
+                                        "grownBelowStart"};
   static_assert(std::size(ops) == opCount);
   std::string out = std::string("handle: ") + setups[static_cast<int>(s.setup)] + ", capacity " +
                     std::to_string(s.capacity) + ", filled " + std::to_string(s.filled) + ", start " +
