@@ -66,8 +66,9 @@ void zeroChanged(Byte* live, std::size_t n) noexcept {
 // What an undo saves at once: at least `leastStretch` bytes, and at least a quarter of what it saved
 // before. Once some of the items it was told of are written, it saves on to where the rest would
 // end were they as long on average, and a sixteenth more, but never more than four times what it
-// saved before; so a list of alike elements saves about what it writes over in two or three
-// stretches, and a long list of others about a quarter more than it writes over.
+// saved before; so a list of alike elements saves about 1.06 times what it writes over, in
+// stretches of 128, 512, 2,560, 12,800 bytes and so on, then the rest (about 1 + log5(n / 128) for
+// n bytes), and a long list of others about a quarter more than it writes over.
 constexpr std::int64_t leastStretch = 128;
 // Stretches are copied into blocks: the first of 1 KiB in all, which the allocator hands out from
 // its per-thread cache and of which a short list touches only what it saves; each later one holds
