@@ -25,7 +25,15 @@ public:
   bool empty() const noexcept { return steps_.empty(); }
 
   Builder& operator+=(const Builder& next) {
-    steps_.insert(steps_.end(), next.steps_.begin(), next.steps_.end());
+    if (&next == this) {
+      // Appending to itself: the steps are read by index, after the room for them is made, as a
+      // range insert would read them from storage its own growth has moved away.
+      const std::size_t n = steps_.size();
+      steps_.reserve(2 * n);
+      for (std::size_t i = 0; i < n; ++i) steps_.push_back(steps_[i]);
+    } else {
+      steps_.insert(steps_.end(), next.steps_.begin(), next.steps_.end());
+    }
     return *this;
   }
   friend Builder operator+(Builder first, const Builder& second) { return first += second; }

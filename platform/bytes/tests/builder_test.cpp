@@ -90,6 +90,38 @@ TEST(Builder, RunsTwiceWithTheSameBytes) {
   EXPECT_TRUE(toLazyByteString(Builder()).empty());
 }
 
+// Appending a builder to itself doubles its bytes, however many times it is done and whatever
+// steps it holds, with and without spare room in its list of steps.
+TEST(Builder, AppendedToItselfRepeatsItsBytes) {
+  struct Case {
+    const char* name;
+    Builder builder;
+    ByteString once;
+  };
+  Builder withRoom = primFixed(word8, 9) + primFixed(int16BE, -2) + primFixed(word8, 5);
+  withRoom = withRoom + Builder(); // the sum leaves its list of steps grown, with room to spare
+  const std::vector<Case> cases = {
+      {"one step", byteStringBuilder(ByteString{1, 2, 3}), ByteString{1, 2, 3}},
+      {"three steps", primFixed(word8, 7) + byteStringBuilder(ByteString{1, 2}) + primFixed(word32BE, 0x0A0B0C0D),
+       ByteString{7, 1, 2, 0x0A, 0x0B, 0x0C, 0x0D}},
+      {"three steps with room", withRoom, ByteString{9, 0xFF, 0xFE, 5}},
+      {"empty", Builder(), ByteString{}},
+  };
+  for (const Case& c : cases) {
+    Builder b = c.builder;
+    std::vector<Byte> expected(c.once.span().begin(), c.once.span().end());
+    for (int doubling = 1; doubling <= 5; ++doubling) {
+      b += b;
+      const std::vector<Byte> previous = expected;
+      expected.insert(expected.end(), previous.begin(), previous.end());
+      const ByteString out = toLazyByteString(b).toStrict();
+      EXPECT_EQ(std::vector<Byte>(out.span().begin(), out.span().end()), expected)
+          << c.name << ", after " << doubling << " doublings";
+    }
+    EXPECT_EQ(toLazyByteString(c.builder).toStrict(), c.once) << c.name << ": the original is unchanged";
+  }
+}
+
 TEST(Builder, ChunksAreSmallFirstThenDefault) {
   std::vector<std::uint64_t> values(20000, 0x1122334455667788ull);
   const LazyByteString out = toLazyByteString(primMapVector(word64Host, values));
