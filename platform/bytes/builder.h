@@ -36,7 +36,12 @@ public:
     }
     return *this;
   }
-  friend Builder operator+(Builder first, const Builder& second) { return first += second; }
+  // Takes `first` by value and returns it moved, so that a chain `a = std::move(a) + s` grows one
+  // list of steps rather than copying it at each step.
+  friend Builder operator+(Builder first, const Builder& second) {
+    first += second;
+    return first;
+  }
 
 private:
   std::vector<std::shared_ptr<const Step>> steps_;
