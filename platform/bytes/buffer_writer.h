@@ -2,11 +2,13 @@
 // The builder protocol. A writer holds a free range (current, end) and a driver. A step that stores
 // N bytes first calls ensure(N); when fewer than N bytes are free (a negative free space counts as
 // full) the driver is told "buffer full: N bytes needed, at this position" and hands back a range
-// with at least N free bytes. The step then stores without testing again.
+// with at least N free bytes. The step then stores without testing again. A size no buffer can
+// hold (above PTRDIFF_MAX) is refused with std::length_error.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <stdexcept>
 
 #include "platform/bytes/byte_string.h"
 
@@ -30,8 +32,9 @@ public:
   BufferWriter(BufferDriver& driver, BufferRange range) noexcept : driver_(&driver), range_(range) {}
 
   void ensure(std::size_t needed) {
-    if (range_.free() < static_cast<std::ptrdiff_t>(needed)) [[unlikely]]
-      range_ = driver_->bufferFull(needed, range_.current);
+    const std::ptrdiff_t free = range_.free();
+    if (free < 0 || static_cast<std::size_t>(free) < needed) [[unlikely]]
+      refill(needed);
   }
   Byte* position() const noexcept { return range_.current; }
   BufferRange range() const noexcept { return range_; }
@@ -73,6 +76,17 @@ public:
   int& depth() noexcept { return depth_; }
 
 private:
+  // Asks the driver for `needed` bytes. No buffer holds more than PTRDIFF_MAX bytes, so a larger
+  // size is refused with std::length_error, the driver not asked.
+  void refill(std::size_t needed) {
+    if (needed > static_cast<std::size_t>(PTRDIFF_MAX)) [[unlikely]]
+      refuseSize();
+    range_ = driver_->bufferFull(needed, range_.current);
+  }
+  [[noreturn, gnu::cold, gnu::noinline]] static void refuseSize() {
+    throw std::length_error("BufferWriter::ensure: more bytes than a buffer can hold");
+  }
+
   BufferDriver* driver_;
   BufferRange range_;
   int depth_ = 0;

@@ -54,9 +54,13 @@ template <class Prim> Builder primFixed(const Prim& prim, typename Prim::value_t
 
 // Writes each value through a fixed-size primitive, filling each buffer with one space test. A
 // primitive may store a whole run at once: `static void writeRun(const T*, std::size_t, Byte*)`,
-// with the bytes its write operation stores for each value in turn.
+// with the bytes its write operation stores for each value in turn. A primitive of no bytes has no
+// runs to fill: such a primitive is refused at compile time.
+// clang-format off
 template <class Prim>
+  requires(Prim::width > 0)
 void writePrimitives(BufferWriter& w, const Prim&, std::span<const typename Prim::value_type> values) {
+  // clang-format on
   constexpr std::size_t width = Prim::width;
   while (!values.empty()) {
     w.ensure(width);
@@ -73,7 +77,11 @@ void writePrimitives(BufferWriter& w, const Prim&, std::span<const typename Prim
 }
 
 // A list of values through a fixed-size primitive; the builder owns a copy of the values.
-template <class Prim> Builder primMapVector(const Prim& prim, std::vector<typename Prim::value_type> values) {
+// clang-format off
+template <class Prim>
+  requires(Prim::width > 0)
+Builder primMapVector(const Prim& prim, std::vector<typename Prim::value_type> values) {
+  // clang-format on
   auto shared = std::make_shared<const std::vector<typename Prim::value_type>>(std::move(values));
   return Builder([prim, shared](BufferWriter& w) {
     writePrimitives(w, prim, std::span<const typename Prim::value_type>(*shared));

@@ -88,7 +88,8 @@ private:
   // Writes `s`, copying its bytes with `copy` (utf8::copyTellingAscii's contract).
   template <class Copy> static void writeWith(BufferWriter& w, std::string_view s, Copy&& copy) {
     const std::size_t size = s.size();
-    if (w.range().free() >= static_cast<std::ptrdiff_t>(8 + size)) [[likely]] {
+    const std::ptrdiff_t free = w.range().free();
+    if (free >= 8 && size <= static_cast<std::size_t>(free - 8)) [[likely]] {
       // Room for the count and the bytes: copy while checking for ASCII, then store the count.
       // Nothing counts as written until the writer advances, so a rejected string leaves no bytes.
       Byte* out = w.position();

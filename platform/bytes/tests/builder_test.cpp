@@ -1,6 +1,10 @@
 #include "platform/bytes/bytes.h"
 
+#include <array>
+#include <cstdint>
 #include <numeric>
+#include <stdexcept>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -53,6 +57,43 @@ TEST(BufferWriter, NegativeFreeSpaceCountsAsFull) {
   EXPECT_EQ(driver.calls[0].first, 0u);
   EXPECT_EQ(driver.calls[0].second, area.data() + 4);
 }
+
+// A size no buffer can hold, above PTRDIFF_MAX, is refused with std::length_error before the
+// driver is asked and with nothing moved; the largest size a buffer could hold goes to the driver.
+TEST(BufferWriter, SizesNoBufferCanHoldAreRefused) {
+  constexpr auto largest = static_cast<std::size_t>(PTRDIFF_MAX);
+  for (const std::size_t needed : {largest + 1, largest + 8, SIZE_MAX - 7, SIZE_MAX}) {
+    RecordingDriver driver;
+    std::array<Byte, 8> area{};
+    BufferWriter w(driver, {area.data(), area.data() + 8});
+    EXPECT_THROW(w.ensure(needed), std::length_error) << needed;
+    EXPECT_TRUE(driver.calls.empty()) << needed;
+    EXPECT_EQ(w.position(), area.data()) << needed;
+    EXPECT_EQ(w.range().end, area.data() + 8) << needed;
+  }
+  RecordingDriver driver;
+  std::array<Byte, 8> area{};
+  BufferWriter w(driver, {area.data(), area.data() + 8});
+  w.ensure(largest);
+  ASSERT_EQ(driver.calls.size(), 1u);
+  EXPECT_EQ(driver.calls[0].first, largest);
+  EXPECT_EQ(driver.calls[0].second, area.data());
+}
+
+// A primitive of no bytes has no runs to fill, and the run writers refuse it at compile time.
+struct NoBytes {
+  using value_type = std::uint8_t;
+  static constexpr std::size_t width = 0;
+  static void write(std::uint8_t, Byte*) noexcept {}
+};
+template <class Prim>
+concept WritesRuns = requires(BufferWriter& w, const Prim& prim, std::span<const typename Prim::value_type> values,
+                              std::vector<typename Prim::value_type> vector) {
+  writePrimitives(w, prim, values);
+  primMapVector(prim, vector);
+};
+static_assert(WritesRuns<Primitive<std::uint32_t, std::endian::big>>);
+static_assert(!WritesRuns<NoBytes>);
 
 Builder sampleBuilder() {
   std::vector<std::uint32_t> words(100);
