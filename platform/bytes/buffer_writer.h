@@ -74,6 +74,10 @@ public:
   // that it lasts across the buffers a driver hands out; the layers above count and bound it
   // (platform/stream/write_depth.h).
   int& depth() noexcept { return depth_; }
+  // Whether the values being written were checked already, so that the writers they run do not
+  // check them again: put and putList check a value before they copy it, and a list's writer its
+  // elements before it writes its count (platform/stream/codec.h, writeCheckedFirst).
+  bool& valuesChecked() noexcept { return valuesChecked_; }
 
 private:
   // Asks the driver for `needed` bytes. No buffer holds more than PTRDIFF_MAX bytes, so a larger
@@ -90,6 +94,7 @@ private:
   BufferDriver* driver_;
   BufferRange range_;
   int depth_ = 0;
+  bool valuesChecked_ = false;
 };
 
 } // namespace platform::bytes
