@@ -57,9 +57,14 @@ template <const auto& FlagRecord> struct BinderCodec {
     return tag == 0 ? T(readFields<platform::syntax::TyVarBndr_0<Flag>>(r))
                     : T(readFields<platform::syntax::TyVarBndr_1<Flag>>(r));
   }
+  // Refuses a list before its count, unless its values were checked already.
   static void writeList(BufferWriter& w, std::span<const T> values) {
-    platform::stream::writeCount(w, values.size());
-    for (const T& v : values) write(w, v);
+    platform::stream::writeCheckedFirst(
+        w, [values] { platform::stream::checkListWritable<T, BinderCodec>(values); },
+        [&w, values] {
+          platform::stream::writeCount(w, values.size());
+          for (const T& v : values) write(w, v);
+        });
   }
 
 private:

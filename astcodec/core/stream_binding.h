@@ -33,13 +33,20 @@ namespace platform::stream {
 template <astcodec::core::SyntaxType T> struct Codec<T> {
   static constexpr bool writesNothing = astcodec::core::EncodesNothing<T>::value;
   static void checkWritable(const T& value) { astcodec::core::checkWritable(value); }
+  // The same inside `depth` levels of nesting.
+  static void checkWritable(const T& value, int depth) { astcodec::core::checkWritable(value, depth); }
   static void write(BufferWriter& w, const T& value) { astcodec::core::put(w, value); }
   static T read(Reader& r) {
     T value;
     astcodec::core::readInto(r, value);
     return value;
   }
-  static void writeList(BufferWriter& w, std::span<const T> values) { astcodec::core::putList(w, values); }
+  // Refuses a list before its count, unless its values were checked already.
+  static void writeList(BufferWriter& w, std::span<const T> values) {
+    writeCheckedFirst(
+        w, [&w, values] { checkListWritableAt<T, Codec<T>>(values, w.depth()); },
+        [&w, values] { astcodec::core::putList(w, values); });
+  }
 };
 
 template <astcodec::core::SyntaxType T> struct Codec<std::vector<T>> {

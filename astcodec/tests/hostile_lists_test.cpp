@@ -126,8 +126,7 @@ TEST(HostileLists, AListReadsAtMost256ElementsOfNoBytes) {
 }
 
 // What a writer writes reads back: a list of more than 256 units is refused before any of its bytes, alone or inside
-// a list (whose count and earlier elements are then already written by the direct writer; put refuses the whole
-// value before it copies it).
+// a list (which is refused before its count; put refuses the whole value before it copies it).
 TEST(HostileLists, WritersRefuseMoreThan256ElementsOfNoBytes) {
   using platform::bytes::BufferWriter;
   using platform::syntax::Unit;
@@ -144,7 +143,7 @@ TEST(HostileLists, WritersRefuseMoreThan256ElementsOfNoBytes) {
   const std::vector<std::pair<std::function<void(BufferWriter&)>, std::string>> refused{
       {[](BufferWriter& w) { binaryUnits.write(w, std::vector<Unit>(257)); }, ""},
       {[](BufferWriter& w) { astcodec::binaryUnit.writeList(w, std::vector<Unit>(257)); }, ""},
-      {[&](BufferWriter& w) { unitLists.write(w, secondTooLong); }, countHex(2) + countHex(0)},
+      {[&](BufferWriter& w) { unitLists.write(w, secondTooLong); }, ""},
   };
   for (const auto& [write, before] : refused) {
     platform::bytes::ScheduledDriver driver({4096});

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <tuple>
@@ -221,6 +222,39 @@ TEST(Nesting, PutRefusesIllFormedTextBeforeCopyingIt) {
   // Well-formed text, three-byte surrogate forms included, is written.
   EXPECT_EQ(hex(platform::bytes::toLazyByteString(binaryExp.put(Exp(Exp_28{"\xed\xa0\x80"})))),
             hexOf("1C 00 00 00 00 00 00 00 01 ED A0 80"));
+}
+
+// A list holding a value without an encoding is refused by the list writers over the syntax-tree
+// records before the list's count: the writer holds nothing of the list.
+inline constexpr auto binderOfSpecificity = binaryTyVarBndr<binarySpecificity>();
+TEST(Nesting, ARefusedListLeavesNoBytesBehind) {
+  const Exp literal(Exp_28{"\xff"});
+  const std::vector<Exp> exps{Exp(), Exp(Exp_28{"ok"}), literal};
+  const TyVarBndr<Specificity> good(TyVarBndr_0<Specificity>{Name{}, Specificity::SpecifiedSpec});
+  const TyVarBndr<Specificity> bad(
+      TyVarBndr_0<Specificity>{Name{OccName{"a\xc0\x80"}, NameFlavour{}}, Specificity::SpecifiedSpec});
+  const std::vector<TyVarBndr<Specificity>> binders{good, bad};
+  static constexpr auto expressions = platform::stream::binaryList<binaryExp>();
+  using BinderCodec = astcodec::core::BinderCodec<binarySpecificity>;
+  const std::vector<std::pair<const char*, std::function<void(BufferWriter&)>>> writes{
+      {"binaryExp.writeList", [&](BufferWriter& w) { binaryExp.writeList(w, exps); }},
+      {"framework list of expressions", [&](BufferWriter& w) { expressions.write(w, exps); }},
+      {"the codec's writeList",
+       [&](BufferWriter& w) { platform::stream::Codec<Exp>::writeList(w, std::span<const Exp>(exps)); }},
+      {"binder record's writeList", [&](BufferWriter& w) { binderOfSpecificity.writeList(w, binders); }},
+      {"binder codec's writeList",
+       [&](BufferWriter& w) { BinderCodec::writeList(w, std::span<const TyVarBndr<Specificity>>(binders)); }},
+  };
+  const std::string illFormed(platform::stream::messages::illFormedString);
+  // Not a structured binding: clang 14 refuses to capture one in a lambda.
+  for (const auto& entry : writes) {
+    const auto bytes = written([&](BufferWriter& w) {
+      w.writeByte(0xA5);
+      EXPECT_EQ(refusalOf([&] { entry.second(w); }), illFormed) << entry.first;
+      w.writeByte(0x5A);
+    });
+    EXPECT_EQ(hex(bytes), hexOf("A5 5A")) << entry.first;
+  }
 }
 
 // Printing, for diagnostics, prints sums nested past the limit as an elision marker.

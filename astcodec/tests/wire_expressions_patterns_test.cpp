@@ -252,15 +252,16 @@ TEST(ListForm, ExamplesOfTheCount) {
   EXPECT_EQ(hex(platform::bytes::toLazyByteString(binaryExp.put(Exp(Exp_10{clauses})))), hexOf("0a") + " " + alone);
 }
 
-// The count is written before any element, so when writing an element fails, the count and the elements before it
-// are already in the output.
+// Inside a value written directly, a list field's count is written before any element, so when writing an element
+// fails, the count and the elements before it are already in the output. (A list written by a list's writer is
+// refused before its count: Nesting.ARefusedListLeavesNoBytesBehind.)
 TEST(ListForm, AFailingElementComesAfterTheCountAndTheElementsBeforeIt) {
   const std::vector<Exp> list{exp(), exp29(), Exp(Exp_28{"\xff"})};
   platform::bytes::ScheduledDriver driver({4096});
   platform::bytes::BufferWriter w(driver, driver.start());
-  EXPECT_THROW(binaryExp.writeList(w, list), std::invalid_argument);
+  EXPECT_THROW(binaryExp.write(w, Exp(Exp_22{list})), std::invalid_argument);
   const std::string before = hex(driver.finish(w.position()));
-  EXPECT_EQ(before.substr(0, hexOf(countHex(3) + E + E29).size()), hexOf(countHex(3) + E + E29));
+  EXPECT_EQ(before.substr(0, hexOf("16" + countHex(3) + E + E29).size()), hexOf("16" + countHex(3) + E + E29));
 }
 
 } // namespace

@@ -2,11 +2,13 @@
 // The builder protocol. A writer holds a free range (current, end) and a driver. A step that stores
 // N bytes first calls ensure(N); when fewer than N bytes are free (a negative free space counts as
 // full) the driver is told "buffer full: N bytes needed, at this position" and hands back a range
-// with at least N free bytes. The step then stores without testing again.
+// with at least N free bytes. The step then stores without testing again. A size no buffer can
+// hold (above PTRDIFF_MAX) is refused with std::length_error.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <stdexcept>
 
 #include "platform/bytes/byte_string.h"
 
@@ -30,8 +32,9 @@ public:
   BufferWriter(BufferDriver& driver, BufferRange range) noexcept : driver_(&driver), range_(range) {}
 
   void ensure(std::size_t needed) {
-    if (range_.free() < static_cast<std::ptrdiff_t>(needed)) [[unlikely]]
-      range_ = driver_->bufferFull(needed, range_.current);
+    const std::ptrdiff_t free = range_.free();
+    if (free < 0 || static_cast<std::size_t>(free) < needed) [[unlikely]]
+      refill(needed);
   }
   Byte* position() const noexcept { return range_.current; }
   BufferRange range() const noexcept { return range_; }
@@ -71,11 +74,27 @@ public:
   // that it lasts across the buffers a driver hands out; the layers above count and bound it
   // (platform/stream/write_depth.h).
   int& depth() noexcept { return depth_; }
+  // Whether the values being written were checked already, so that the writers they run do not
+  // check them again: put and putList check a value before they copy it, and a list's writer its
+  // elements before it writes its count (platform/stream/codec.h, writeCheckedFirst).
+  bool& valuesChecked() noexcept { return valuesChecked_; }
 
 private:
+  // Asks the driver for `needed` bytes. No buffer holds more than PTRDIFF_MAX bytes, so a larger
+  // size is refused with std::length_error, the driver not asked.
+  void refill(std::size_t needed) {
+    if (needed > static_cast<std::size_t>(PTRDIFF_MAX)) [[unlikely]]
+      refuseSize();
+    range_ = driver_->bufferFull(needed, range_.current);
+  }
+  [[noreturn, gnu::cold, gnu::noinline]] static void refuseSize() {
+    throw std::length_error("BufferWriter::ensure: more bytes than a buffer can hold");
+  }
+
   BufferDriver* driver_;
   BufferRange range_;
   int depth_ = 0;
+  bool valuesChecked_ = false;
 };
 
 } // namespace platform::bytes

@@ -25,10 +25,23 @@ public:
   bool empty() const noexcept { return steps_.empty(); }
 
   Builder& operator+=(const Builder& next) {
-    steps_.insert(steps_.end(), next.steps_.begin(), next.steps_.end());
+    if (&next == this) {
+      // Appending to itself: the steps are read by index, after the room for them is made, as a
+      // range insert would read them from storage its own growth has moved away.
+      const std::size_t n = steps_.size();
+      steps_.reserve(2 * n);
+      for (std::size_t i = 0; i < n; ++i) steps_.push_back(steps_[i]);
+    } else {
+      steps_.insert(steps_.end(), next.steps_.begin(), next.steps_.end());
+    }
     return *this;
   }
-  friend Builder operator+(Builder first, const Builder& second) { return first += second; }
+  // Takes `first` by value and returns it moved, so that a chain `a = std::move(a) + s` grows one
+  // list of steps rather than copying it at each step.
+  friend Builder operator+(Builder first, const Builder& second) {
+    first += second;
+    return first;
+  }
 
 private:
   std::vector<std::shared_ptr<const Step>> steps_;
@@ -41,9 +54,13 @@ template <class Prim> Builder primFixed(const Prim& prim, typename Prim::value_t
 
 // Writes each value through a fixed-size primitive, filling each buffer with one space test. A
 // primitive may store a whole run at once: `static void writeRun(const T*, std::size_t, Byte*)`,
-// with the bytes its write operation stores for each value in turn.
+// with the bytes its write operation stores for each value in turn. A primitive of no bytes has no
+// runs to fill: such a primitive is refused at compile time.
+// clang-format off
 template <class Prim>
+  requires(Prim::width > 0)
 void writePrimitives(BufferWriter& w, const Prim&, std::span<const typename Prim::value_type> values) {
+  // clang-format on
   constexpr std::size_t width = Prim::width;
   while (!values.empty()) {
     w.ensure(width);
@@ -60,7 +77,11 @@ void writePrimitives(BufferWriter& w, const Prim&, std::span<const typename Prim
 }
 
 // A list of values through a fixed-size primitive; the builder owns a copy of the values.
-template <class Prim> Builder primMapVector(const Prim& prim, std::vector<typename Prim::value_type> values) {
+// clang-format off
+template <class Prim>
+  requires(Prim::width > 0)
+Builder primMapVector(const Prim& prim, std::vector<typename Prim::value_type> values) {
+  // clang-format on
   auto shared = std::make_shared<const std::vector<typename Prim::value_type>>(std::move(values));
   return Builder([prim, shared](BufferWriter& w) {
     writePrimitives(w, prim, std::span<const typename Prim::value_type>(*shared));

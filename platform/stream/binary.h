@@ -42,14 +42,22 @@ template <class T, class C> void checkOne(const T& v) { C::checkWritable(v); }
 // builder, so that a value without an encoding is never copied, whatever its depth. The builder
 // holds the one copy: captured as a T of its own, not as a `const T`, it moves into the builder's
 // step.
+// Their builders write the value as checked, so that the lists inside it are not checked again.
 template <class T, class C> Builder putOne(const T& v) {
-  if constexpr (ChecksWritable<C, T>) C::checkWritable(v);
-  return Builder([copy = T(v)](BufferWriter& w) { C::write(w, copy); });
+  if constexpr (ChecksWritable<C, T>) {
+    C::checkWritable(v);
+    return Builder([copy = T(v)](BufferWriter& w) {
+      const CheckedValues checked(w);
+      C::write(w, copy);
+    });
+  } else {
+    return Builder([copy = T(v)](BufferWriter& w) { C::write(w, copy); });
+  }
 }
 template <class T, class C> Builder putVector(const std::vector<T>& v) {
   checkListWritable<T, C>(v);
   auto shared = std::make_shared<const std::vector<T>>(v);
-  return Builder([shared](BufferWriter& w) { ListCodec<T, C>::write(w, *shared); });
+  return Builder([shared](BufferWriter& w) { ListCodec<T, C>::writeChecked(w, *shared); });
 }
 } // namespace detail
 

@@ -4,7 +4,8 @@
 //   static T read(Reader&);                        // decodes; fails through Reader::fail
 // and optionally
 //   static void writeList(BufferWriter&, std::span<const T>);
-//       the type's own writer of a whole list: the 8-byte count, then the elements;
+//       the type's own writer of a whole list: the 8-byte count, then the elements; it refuses a
+//       list before writing its count (writeCheckedFirst below);
 //   static constexpr std::size_t minSize;          // fewest bytes one value takes (default 0);
 //       bounds what list readers reserve up front, and spares lists of values of at least one byte the count of
 //       elements that take none;
@@ -69,6 +70,33 @@ template <class C> constexpr bool writesNothing() {
     return C::writesNothing;
   else
     return false;
+}
+
+// Marks the values written during its life as checked already (BufferWriter::valuesChecked).
+class CheckedValues {
+public:
+  explicit CheckedValues(BufferWriter& w) noexcept : flag_(w.valuesChecked()), before_(flag_) { flag_ = true; }
+  ~CheckedValues() { flag_ = before_; }
+  CheckedValues(const CheckedValues&) = delete;
+  CheckedValues& operator=(const CheckedValues&) = delete;
+
+private:
+  bool& flag_;
+  bool before_;
+};
+
+// A list's writer refuses the list before it writes its count: `check()` throws what writing the
+// elements would throw, then `write()` writes the list with its values marked checked, so that the
+// writers of the elements (and of the lists inside them) do not check again. Values checked
+// already (under put, putList or an enclosing list) are written without the check.
+template <class Check, class Write> void writeCheckedFirst(BufferWriter& w, Check&& check, Write&& write) {
+  if (w.valuesChecked()) {
+    write();
+    return;
+  }
+  check();
+  const CheckedValues checked(w);
+  write();
 }
 
 // Stores v as 8 bytes big-endian, two's complement.

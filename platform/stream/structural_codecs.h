@@ -65,6 +65,17 @@ template <class T, class C, class Values> void checkListWritable(const Values& v
     for (const T& v : values) C::checkWritable(v);
 }
 
+// The same check as the list's writer makes it, inside `depth` levels of nesting (a writer's
+// depth()): each element checked at that depth where C checks values inside levels around them.
+template <class T, class C, class Values> void checkListWritableAt(const Values& values, int depth) {
+  if constexpr (requires(const T& v) { C::checkWritable(v, depth); }) {
+    if constexpr (writesNothing<C>()) checkBytelessCount(values.size());
+    for (const T& v : values) C::checkWritable(v, depth);
+  } else {
+    checkListWritable<T, C>(values);
+  }
+}
+
 // Writes a whole list (count, then elements) through the element codec C.
 template <class T, class C> void writeListOf(BufferWriter& w, std::span<const T> values) {
   if constexpr (writesNothing<C>()) checkBytelessCount(values.size());
@@ -117,6 +128,12 @@ template <class T, class C> std::vector<T> readListOf(Reader& r) {
   }
 }
 
+// Whether codec C writes a whole vector its own way (writeVector: a record seen as a codec).
+template <class C, class T>
+concept HasWriteVector = requires(BufferWriter& w, const std::vector<T>& values) {
+  C::writeVector(w, values);
+};
+
 // A list through the element codec C. A codec that can write a vector its own way (a record
 // adapter) provides writeVector.
 template <class T, class C> struct ListCodec {
@@ -124,12 +141,25 @@ template <class T, class C> struct ListCodec {
   static void checkWritable(const std::vector<T>& values) requires(ChecksWritable<C, T> || writesNothing<C>()) {
     checkListWritable<T, C>(values);
   }
+  // Refuses a list before its count: its elements are checked first, unless they were already, or
+  // by the element codec's own writer of a whole list when that writes it.
   static void write(BufferWriter& w, const std::vector<T>& values) {
-    if constexpr (requires { C::writeVector(w, values); })
+    if constexpr (ChecksWritable<C, T> && !writesByOwnListWriter)
+      writeCheckedFirst(
+          w, [&w, &values] { checkListWritableAt<T, C>(values, w.depth()); },
+          [&w, &values] { writeChecked(w, values); });
+    else
+      writeChecked(w, values);
+  }
+  // The list, its elements checked already (or checked by the element codec's writeList).
+  static void writeChecked(BufferWriter& w, const std::vector<T>& values) {
+    if constexpr (HasWriteVector<C, T>)
       C::writeVector(w, values);
     else
       writeGeneric(w, values);
   }
+  // Whether the list is written by the element codec's writeList, which refuses it before its count.
+  static constexpr bool writesByOwnListWriter = HasWriteList<C, T> && !HasWriteVector<C, T> && !std::is_same_v<T, bool>;
   // The list through the element codec's own writers, ignoring any writeVector.
   static void writeGeneric(BufferWriter& w, const std::vector<T>& values) {
     if constexpr (std::is_same_v<T, bool>) {

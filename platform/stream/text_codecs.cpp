@@ -49,6 +49,8 @@ void Codec<std::string>::writeList(BufferWriter& w, std::span<const std::string>
   // most of the wait for them.
   constexpr std::size_t prefetchDistance = 16;
   const utf8::CopyTellingAscii copy = utf8::fastestCopyTellingAscii();
+  if (!w.valuesChecked())
+    for (const std::string& s : values) checkText(s);
   writeCount(w, values.size());
   const std::size_t n = values.size();
   for (std::size_t i = 0; i < n; ++i) {
@@ -57,7 +59,7 @@ void Codec<std::string>::writeList(BufferWriter& w, std::span<const std::string>
       __builtin_prefetch(ahead);
       __builtin_prefetch(ahead + 64);
     }
-    writeWith(w, values[i], copy);
+    writeWith<true>(w, values[i], copy);
   }
 }
 
@@ -65,6 +67,11 @@ void Codec<std::string>::writeSlow(BufferWriter& w, std::string_view s) {
   const std::size_t count = utf8::countCharacters(s);
   if (count == utf8::illFormed) throw std::invalid_argument(std::string(messages::illFormedString));
   writeCount(w, count);
+  w.writeBytes(reinterpret_cast<const Byte*>(s.data()), s.size());
+}
+
+void Codec<std::string>::writeCheckedSlow(BufferWriter& w, std::string_view s) {
+  writeCount(w, utf8::isAscii(s) ? s.size() : utf8::countWellFormedCharacters(s));
   w.writeBytes(reinterpret_cast<const Byte*>(s.data()), s.size());
 }
 

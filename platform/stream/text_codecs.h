@@ -41,9 +41,11 @@ template <> struct Codec<std::string> {
   static void write(BufferWriter& w, const std::string& s) { writeText(w, s); }
   // The same form, from any run of UTF-8 bytes.
   static void writeText(BufferWriter& w, std::string_view s) {
-    writeWith(w, s, [](char* to, const char* from, std::size_t n) { return utf8::copyTellingAscii(to, from, n); });
+    writeWith<false>(w, s,
+                     [](char* to, const char* from, std::size_t n) { return utf8::copyTellingAscii(to, from, n); });
   }
-  // A whole list: the count, then each string, copied with the fastest copy the processor has.
+  // A whole list: the count, then each string, copied with the fastest copy the processor has. The
+  // strings are checked before the count, unless they were already, and not checked again.
   static void writeList(BufferWriter& w, std::span<const std::string> values);
   // Reads a string and returns make(its bytes), a view valid during the call: the bytes in place
   // when the whole string lies in the current chunk, otherwise gathered into a temporary first.
@@ -85,27 +87,33 @@ private:
   // offset of a malformed character.
   static std::string readAfterCount(Reader& r, std::uint64_t left);
 
-  // Writes `s`, copying its bytes with `copy` (utf8::copyTellingAscii's contract).
-  template <class Copy> static void writeWith(BufferWriter& w, std::string_view s, Copy&& copy) {
+  // Writes `s`, copying its bytes with `copy` (utf8::copyTellingAscii's contract). `Checked`: `s` is
+  // known to be well-formed, and is counted without checking it again.
+  template <bool Checked, class Copy> static void writeWith(BufferWriter& w, std::string_view s, Copy&& copy) {
     const std::size_t size = s.size();
-    if (w.range().free() >= static_cast<std::ptrdiff_t>(8 + size)) [[likely]] {
+    const std::ptrdiff_t free = w.range().free();
+    if (free >= 8 && size <= static_cast<std::size_t>(free - 8)) [[likely]] {
       // Room for the count and the bytes: copy while checking for ASCII, then store the count.
       // Nothing counts as written until the writer advances, so a rejected string leaves no bytes.
       Byte* out = w.position();
       std::size_t count = size;
       if (!copy(reinterpret_cast<char*>(out + 8), s.data(), size)) [[unlikely]]
-        count = countCopiedMixed(s);
+        count = Checked ? utf8::countWellFormedCharacters(s) : countCopiedMixed(s);
       storeInt64(static_cast<std::int64_t>(count), out);
       w.advance(8 + size);
       return;
     }
-    writeSlow(w, s);
+    if constexpr (Checked)
+      writeCheckedSlow(w, s);
+    else
+      writeSlow(w, s);
   }
   // The characters of a string that is not all ASCII, whose bytes are already in place; throws
   // std::invalid_argument when it is not well-formed.
   static std::size_t countCopiedMixed(std::string_view s);
   // Strings that do not fit the current buffer.
   static void writeSlow(BufferWriter& w, std::string_view s);
+  static void writeCheckedSlow(BufferWriter& w, std::string_view s);
 };
 
 } // namespace platform::stream

@@ -108,6 +108,22 @@ std::size_t countMixedCharacters(std::string_view text) noexcept {
   return scanned.bytes == text.size() ? scanned.characters : illFormed;
 }
 
+std::size_t countWellFormedCharacters(std::string_view text) noexcept {
+  constexpr std::uint64_t high = 0x8080808080808080ULL;
+  const char* p = text.data();
+  const std::size_t n = text.size();
+  std::size_t continuations = 0;
+  std::size_t i = 0;
+  // A continuation byte is 10xxxxxx: its high bit set and the next bit, shifted into that place,
+  // clear. The shift carries no bit into another byte's high bit.
+  for (; i + 8 <= n; i += 8) {
+    const std::uint64_t word = detail::load8(p + i);
+    continuations += static_cast<std::size_t>(std::popcount(word & ~(word << 1) & high));
+  }
+  for (; i < n; ++i) continuations += (static_cast<std::uint8_t>(p[i]) & 0xC0) == 0x80 ? 1 : 0;
+  return n - continuations;
+}
+
 Scanned scanWellFormed(const std::uint8_t* from, std::size_t n, std::size_t maxCharacters) noexcept {
   constexpr std::uint64_t high = 0x8080808080808080ULL;
   std::size_t i = 0;

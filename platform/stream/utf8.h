@@ -105,6 +105,10 @@ CopyTellingAscii fastestCopyTellingAscii() noexcept;
 // Counts the characters of `text` that is not all ASCII, or returns `illFormed`.
 std::size_t countMixedCharacters(std::string_view text) noexcept;
 
+// Counts the characters of `text`, which must be well-formed, without checking it: its bytes that
+// do not continue a sequence.
+std::size_t countWellFormedCharacters(std::string_view text) noexcept;
+
 // How far a scan of well-formed text got: bytes and characters.
 struct Scanned {
   std::size_t bytes = 0;

@@ -1,6 +1,10 @@
 #include "platform/bytes/bytes.h"
 
+#include <array>
+#include <cstdint>
 #include <numeric>
+#include <stdexcept>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -54,6 +58,43 @@ TEST(BufferWriter, NegativeFreeSpaceCountsAsFull) {
   EXPECT_EQ(driver.calls[0].second, area.data() + 4);
 }
 
+// A size no buffer can hold, above PTRDIFF_MAX, is refused with std::length_error before the
+// driver is asked and with nothing moved; the largest size a buffer could hold goes to the driver.
+TEST(BufferWriter, SizesNoBufferCanHoldAreRefused) {
+  constexpr auto largest = static_cast<std::size_t>(PTRDIFF_MAX);
+  for (const std::size_t needed : {largest + 1, largest + 8, SIZE_MAX - 7, SIZE_MAX}) {
+    RecordingDriver driver;
+    std::array<Byte, 8> area{};
+    BufferWriter w(driver, {area.data(), area.data() + 8});
+    EXPECT_THROW(w.ensure(needed), std::length_error) << needed;
+    EXPECT_TRUE(driver.calls.empty()) << needed;
+    EXPECT_EQ(w.position(), area.data()) << needed;
+    EXPECT_EQ(w.range().end, area.data() + 8) << needed;
+  }
+  RecordingDriver driver;
+  std::array<Byte, 8> area{};
+  BufferWriter w(driver, {area.data(), area.data() + 8});
+  w.ensure(largest);
+  ASSERT_EQ(driver.calls.size(), 1u);
+  EXPECT_EQ(driver.calls[0].first, largest);
+  EXPECT_EQ(driver.calls[0].second, area.data());
+}
+
+// A primitive of no bytes has no runs to fill, and the run writers refuse it at compile time.
+struct NoBytes {
+  using value_type = std::uint8_t;
+  static constexpr std::size_t width = 0;
+  static void write(std::uint8_t, Byte*) noexcept {}
+};
+template <class Prim>
+concept WritesRuns = requires(BufferWriter& w, const Prim& prim, std::span<const typename Prim::value_type> values,
+                              std::vector<typename Prim::value_type> vector) {
+  writePrimitives(w, prim, values);
+  primMapVector(prim, vector);
+};
+static_assert(WritesRuns<Primitive<std::uint32_t, std::endian::big>>);
+static_assert(!WritesRuns<NoBytes>);
+
 Builder sampleBuilder() {
   std::vector<std::uint32_t> words(100);
   std::iota(words.begin(), words.end(), 0xA0B0C000u);
@@ -88,6 +129,38 @@ TEST(Builder, RunsTwiceWithTheSameBytes) {
   const Builder builder = sampleBuilder();
   EXPECT_EQ(toLazyByteString(builder), toLazyByteString(builder));
   EXPECT_TRUE(toLazyByteString(Builder()).empty());
+}
+
+// Appending a builder to itself doubles its bytes, however many times it is done and whatever
+// steps it holds, with and without spare room in its list of steps.
+TEST(Builder, AppendedToItselfRepeatsItsBytes) {
+  struct Case {
+    const char* name;
+    Builder builder;
+    ByteString once;
+  };
+  Builder withRoom = primFixed(word8, 9) + primFixed(int16BE, -2) + primFixed(word8, 5);
+  withRoom = withRoom + Builder(); // the sum leaves its list of steps grown, with room to spare
+  const std::vector<Case> cases = {
+      {"one step", byteStringBuilder(ByteString{1, 2, 3}), ByteString{1, 2, 3}},
+      {"three steps", primFixed(word8, 7) + byteStringBuilder(ByteString{1, 2}) + primFixed(word32BE, 0x0A0B0C0D),
+       ByteString{7, 1, 2, 0x0A, 0x0B, 0x0C, 0x0D}},
+      {"three steps with room", withRoom, ByteString{9, 0xFF, 0xFE, 5}},
+      {"empty", Builder(), ByteString{}},
+  };
+  for (const Case& c : cases) {
+    Builder b = c.builder;
+    std::vector<Byte> expected(c.once.span().begin(), c.once.span().end());
+    for (int doubling = 1; doubling <= 5; ++doubling) {
+      b += b;
+      const std::vector<Byte> previous = expected;
+      expected.insert(expected.end(), previous.begin(), previous.end());
+      const ByteString out = toLazyByteString(b).toStrict();
+      EXPECT_EQ(std::vector<Byte>(out.span().begin(), out.span().end()), expected)
+          << c.name << ", after " << doubling << " doublings";
+    }
+    EXPECT_EQ(toLazyByteString(c.builder).toStrict(), c.once) << c.name << ": the original is unchanged";
+  }
 }
 
 TEST(Builder, ChunksAreSmallFirstThenDefault) {

@@ -1,6 +1,7 @@
 // The framework's own encodings: each value's exact bytes, and what given bytes decode to or fail
 // with, under every way of breaking the input into chunks.
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <stdexcept>
 
@@ -187,6 +188,55 @@ TEST(Encodings, ARejectedStringLeavesNoBytesBehind) {
     Codec<std::int64_t>::write(w, 2);
   }));
   EXPECT_EQ(flat(out), concat(count8(1), count8(2)));
+}
+
+inline constexpr auto binaryStrings = binaryList<binaryString>();
+inline constexpr auto binaryStringLists = binaryList<binaryStrings>();
+inline constexpr auto binaryNamed = binaryPair<binaryInt, binaryString>(); // a record holding a string
+inline constexpr auto binaryNamedList = binaryList<binaryNamed>();
+inline constexpr auto binaryChars = binaryList<binaryChar>();
+
+// A list holding a value without an encoding is refused before its count, by every writer of a
+// list, with what the element's writer throws: the writer holds nothing of the list, and what is
+// written next follows what came before, in one chunk or across chunks of 16 bytes.
+TEST(Encodings, ARefusedListLeavesNoBytesBehind) {
+  const std::vector<std::string> strings{"ok", "\xFF", "tail"};
+  const std::vector<std::string> late{"ok", "fine", "also fine", std::string(40, 'x') + "\xC3("};
+  const std::vector<std::pair<std::int64_t, std::string>> named{{1, "ok"}, {2, "\xFF"}, {3, "tail"}};
+  const std::vector<char32_t> chars{U'a', U'\x1F600', char32_t{0x110000}};
+  const std::vector<TypeRep> reps{TypeRep{"p", "m", "t", {}},
+                                  TypeRep{"p", "m", "f", {TypeRep{"p", "\xC1\xBF", "t", {}}}}};
+  const std::vector<std::pair<const char*, std::function<void(BufferWriter&)>>> writes = {
+      {"binaryString.writeList", [&](BufferWriter& w) { binaryString.writeList(w, strings); }},
+      {"binaryString.writeList, a late long string", [&](BufferWriter& w) { binaryString.writeList(w, late); }},
+      {"the string codec's writeList", [&](BufferWriter& w) { Codec<std::string>::writeList(w, strings); }},
+      {"a list of strings", [&](BufferWriter& w) { binaryStrings.write(w, strings); }},
+      {"a list of lists of strings",
+       [&](BufferWriter& w) {
+         binaryStringLists.write(w, {{"a"}, strings});
+       }},
+      {"writeList of lists of strings",
+       [&](BufferWriter& w) {
+         binaryStrings.writeList(w, {{"a"}, late});
+       }},
+      {"a list of a record holding strings", [&](BufferWriter& w) { binaryNamedList.write(w, named); }},
+      {"writeList of a record holding strings", [&](BufferWriter& w) { binaryNamed.writeList(w, named); }},
+      {"a list of characters", [&](BufferWriter& w) { binaryChars.write(w, chars); }},
+      {"binaryChar.writeList", [&](BufferWriter& w) { binaryChar.writeList(w, chars); }},
+      {"binaryTypeRep.writeList", [&](BufferWriter& w) { binaryTypeRep.writeList(w, reps); }},
+  };
+  for (const std::size_t chunk : {std::size_t{16}, std::size_t{4096}}) {
+    // Not a structured binding: clang 14 refuses to capture one in a lambda.
+    for (const auto& entry : writes) {
+      const char* name = entry.first;
+      const LazyByteString out = platform::bytes::toLazyByteStringWith(chunk, chunk, [&](BufferWriter& w) {
+        Codec<std::int64_t>::write(w, 1);
+        EXPECT_THROW(entry.second(w), std::invalid_argument) << name;
+        Codec<std::int64_t>::write(w, 2);
+      });
+      EXPECT_EQ(flat(out), concat(count8(1), count8(2))) << name << ", chunks of " << chunk;
+    }
+  }
 }
 
 TEST(Encodings, ListsAreCountThenElements) {

@@ -1,5 +1,9 @@
 // Records: the framework's records and records built from records write and read the same bytes
 // as the codecs they stand for.
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "platform/bytes/bytes.h"
@@ -46,6 +50,50 @@ TEST(Records, BuiltRecordsMatchTheCodecsOfTheirTypes) {
 TEST(Records, PutListWritesTheWholeList) {
   const std::vector<std::string> values{"a", "bc"};
   EXPECT_EQ(toLazyByteString(binaryString.putList(values)), viaCodec(values));
+}
+
+// A value whose codec counts the checks made of it.
+struct Counted {
+  std::int64_t value = 0;
+};
+inline int checksMade = 0;
+
+} // namespace
+
+template <> struct platform::stream::Codec<Counted> {
+  static void checkWritable(const Counted&) { ++checksMade; }
+  static void write(BufferWriter& w, const Counted& c) { Codec<std::int64_t>::write(w, c.value); }
+  static Counted read(Reader& r) { return Counted{Codec<std::int64_t>::read(r)}; }
+};
+
+namespace {
+
+inline constexpr auto binaryCounted = binaryOf<Counted>();
+inline constexpr auto binaryCountedList = binaryList<binaryCounted>();
+inline constexpr auto binaryCountedLists = binaryList<binaryCountedList>();
+
+// Each element of a list is checked once, before the list's count: by a list's writer, by put and
+// putList, and not again by the lists inside them or when their builders run.
+TEST(Records, ListWritersCheckEachElementOnce) {
+  const std::vector<Counted> three{{1}, {2}, {3}};
+  const std::vector<std::vector<Counted>> lists{{{1}, {2}}, {}, {{3}}};
+  const std::vector<std::pair<const char*, std::function<void(BufferWriter&)>>> writes = {
+      {"writeList", [&](BufferWriter& w) { binaryCounted.writeList(w, three); }},
+      {"a list of lists", [&](BufferWriter& w) { binaryCountedLists.write(w, lists); }},
+      {"writeList of lists", [&](BufferWriter& w) { binaryCountedList.writeList(w, lists); }},
+      {"putList, run twice",
+       [&](BufferWriter& w) {
+         const platform::bytes::Builder b = binaryCounted.putList(three);
+         b.run(w);
+         b.run(w);
+       }},
+      {"put of a list of lists", [&](BufferWriter& w) { binaryCountedLists.put(lists).run(w); }},
+  };
+  for (const auto& [name, write] : writes) {
+    checksMade = 0;
+    (void)platform::bytes::toLazyByteStringWith(16, 16, write);
+    EXPECT_EQ(checksMade, 3) << name;
+  }
 }
 
 } // namespace
