@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <sstream>
 #include <stdexcept>
 #include <string_view>
 #include <type_traits>
@@ -166,6 +167,48 @@ TEST(SyntaxTypesTest, PrintedFormNamesConstructorsAndFields) {
   std::ostringstream os;
   os << TyVarBndr<Unit>{TyVarBndr_1<Unit>{plainName("k"), Unit{}, Type{Type_22{}}}};
   EXPECT_EQ(os.str(), "TyVarBndr_1(Name(OccName(\"k\"), NameFlavour_0), Unit, Type_22)");
+}
+
+// A string prints a character for exactly the sequences a well-formed text may hold: the shortest
+// form of a code point up to U+10FFFF (three-byte surrogates included). Any other byte prints
+// alone as \x{..}, and the bytes after it print as they are.
+TEST(SyntaxTypesTest, PrintedStringEscapesEachByteOutsideAWellFormedSequence) {
+  const struct {
+    const char* what;
+    std::string_view text;
+    std::string_view printed;
+  } cases[] = {
+      {"a two-byte lead before ASCII", "\xC3\x41", R"("\x{C3}A")"},
+      {"a two-byte lead at the end", "a\xC3", R"("a\x{C3}")"},
+      {"a three-byte lead and one continuation before ASCII", "\xE2\x82\x5A", R"("\x{E2}\x{82}Z")"},
+      {"a three-byte sequence cut by the end", "\xE2\x82", R"("\x{E2}\x{82}")"},
+      {"a four-byte sequence cut before ASCII", "\xF0\x9F\x98\x41", R"("\x{F0}\x{9F}\x{98}A")"},
+      {"a lone continuation byte", "a\x80z", R"("a\x{80}z")"},
+      {"a continuation byte after a whole character", "\xC3\xA9\xA9", R"("\u{E9}\x{A9}")"},
+      {"an overlong slash, two bytes", "\xC0\xAF", R"("\x{C0}\x{AF}")"},
+      {"an overlong U+7F, two bytes", "\xC1\xBF", R"("\x{C1}\x{BF}")"},
+      {"an overlong slash, three bytes", "\xE0\x80\xAF", R"("\x{E0}\x{80}\x{AF}")"},
+      {"an overlong U+7FF, three bytes", "\xE0\x9F\xBF", R"("\x{E0}\x{9F}\x{BF}")"},
+      {"an overlong U+FFFF, four bytes", "\xF0\x8F\xBF\xBF", R"("\x{F0}\x{8F}\x{BF}\x{BF}")"},
+      {"U+110000", "\xF4\x90\x80\x80", R"("\x{F4}\x{90}\x{80}\x{80}")"},
+      {"lead F5", "\xF5\x80\x80\x80", R"("\x{F5}\x{80}\x{80}\x{80}")"},
+      {"lead F8, a five-byte form", "\xF8\x88\x80\x80", R"("\x{F8}\x{88}\x{80}\x{80}")"},
+      {"lead FF", "\xFF\x41", R"("\x{FF}A")"},
+      {"an ill-formed byte between characters", "A\xC3\xA9\xFF\x42", R"("A\u{E9}\x{FF}B")"},
+      {"U+7F", "\x7F", R"("\u{7F}")"},
+      {"U+80, the first of two bytes", "\xC2\x80", R"("\u{80}")"},
+      {"U+7FF, the last of two bytes", "\xDF\xBF", R"("\u{7FF}")"},
+      {"U+800, the first of three bytes", "\xE0\xA0\x80", R"("\u{800}")"},
+      {"U+D800, a surrogate", "\xED\xA0\x80", R"("\u{D800}")"},
+      {"U+FFFF, the last of three bytes", "\xEF\xBF\xBF", R"("\u{FFFF}")"},
+      {"U+10000, the first of four bytes", "\xF0\x90\x80\x80", R"("\u{10000}")"},
+      {"U+10FFFF, the last code point", "\xF4\x8F\xBF\xBF", R"("\u{10FFFF}")"},
+  };
+  for (const auto& c : cases) {
+    std::ostringstream os;
+    printString(os, c.text);
+    EXPECT_EQ(os.str(), c.printed) << c.what;
+  }
 }
 
 TEST(SyntaxTypesTest, BoxCopiesDeeplyAndMovesWithoutCopying) {
