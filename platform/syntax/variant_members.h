@@ -40,6 +40,16 @@ struct MoveAlternative {
   }
 };
 
+// The source may lie inside the target (a node assigned one of its own parts), so it is moved
+// out before the target is destroyed.
+struct MoveAssignAlternative {
+  template <std::size_t I, class V> [[gnu::always_inline]] static void at(V& target, V& source) noexcept {
+    std::variant_alternative_t<I, V> held(std::move(*std::get_if<I>(&source)));
+    std::destroy_at(&target);
+    ::new (static_cast<void*>(&target)) V(std::in_place_index<I>, std::move(held));
+  }
+};
+
 // The sum's variant holding alternative `index`, moved from `alt`: the alternative itself or, when
 // `boxing`, the constructor that the alternative boxes.
 template <class V> struct AlternativeFromConstructor {
@@ -66,9 +76,7 @@ template <class V> V moveVariant(V& v) noexcept {
 
 // Every constructor of every sum moves without throwing, so replacing in place is safe.
 template <class V> void moveAssignVariant(V& target, V& source) noexcept {
-  if (&target == &source) return;
-  std::destroy_at(&target);
-  ::new (static_cast<void*>(&target)) V(moveVariant(source));
+  visitIndex<std::variant_size_v<V>, MoveAssignAlternative>(source.index(), target, source);
 }
 
 } // namespace platform::syntax::detail

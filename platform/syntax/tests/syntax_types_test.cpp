@@ -252,6 +252,61 @@ TEST(SyntaxTypesTest, SumsCopyMoveAndAssignAcrossConstructors) {
   static_assert(std::is_nothrow_move_constructible_v<Exp> && std::is_nothrow_move_assignable_v<Dec>);
 }
 
+// Moves into `whole` its own part that `part` picks. The strings below are longer than any inline
+// capacity, so that a part freed too early is a heap block read after its release.
+template <class T, class Pick> void expectPartAssigned(const char* what, T whole, Pick part, const T& expected) {
+  whole = std::move(part(whole));
+  EXPECT_EQ(whole, expected) << what;
+}
+
+TEST(SyntaxTypesTest, ASumAssignedItsOwnPartHoldsThatPart) {
+  const std::string a(40, 'a');
+  const std::string b(40, 'b');
+  const Exp expA = Exp_28{a};
+  const Exp expB = Exp_29{b};
+  expectPartAssigned(
+      "an expression's boxed field", Exp{Exp_7{Box<Exp>(expA)}},
+      [](Exp& e) -> Exp& { return *std::get<Exp_7>(e.value).f0; }, expA);
+  expectPartAssigned(
+      "an expression two boxes down", Exp{Exp_7{Box<Exp>(Exp{Exp_7{Box<Exp>(expB)}})}},
+      [](Exp& e) -> Exp& { return *std::get<Exp_7>(std::get<Exp_7>(e.value).f0->value).f0; }, expB);
+  expectPartAssigned(
+      "the second of two boxed fields", Exp{Exp_3{Box<Exp>(expA), Box<Exp>(expB)}},
+      [](Exp& e) -> Exp& { return *std::get<Exp_3>(e.value).f1; }, expB);
+  expectPartAssigned(
+      "an element of an expression's list", Exp{Exp_22{{expA, expB, expA}}},
+      [](Exp& e) -> Exp& { return std::get<Exp_22>(e.value).f0[1]; }, expB);
+  expectPartAssigned(
+      "an expression of the same constructor in a list", Exp{Exp_22{{expA, Exp{Exp_22{{expB}}}}}},
+      [](Exp& e) -> Exp& { return std::get<Exp_22>(e.value).f0[1]; }, Exp{Exp_22{{expB}}});
+  const Type typeA = Type_27{a, Box<Type>(Type_21{})};
+  expectPartAssigned(
+      "a type's boxed field", Type{Type_2{Box<Type>(Type_16{}), Box<Type>(typeA)}},
+      [](Type& t) -> Type& { return *std::get<Type_2>(t.value).f1; }, typeA);
+  expectPartAssigned(
+      "an element of a type's list", Type{Type_0{{}, {Type{Type_21{}}, typeA}, Box<Type>(Type_16{})}},
+      [](Type& t) -> Type& { return std::get<Type_0>(t.value).f1[1]; }, typeA);
+  const Pat patA = Pat_0{Lit{Lit_1{a}}};
+  expectPartAssigned(
+      "a pattern's boxed field", Pat{Pat_8{Box<Pat>(patA)}},
+      [](Pat& p) -> Pat& { return *std::get<Pat_8>(p.value).f0; }, patA);
+  expectPartAssigned(
+      "an element of a pattern's list", Pat{Pat_2{{Pat{Pat_12{}}, patA}}},
+      [](Pat& p) -> Pat& { return std::get<Pat_2>(p.value).f0[1]; }, patA);
+  const Dec decA = Dec_25{a, expA};
+  expectPartAssigned(
+      "an element of a declaration's list", Dec{Dec_1{patA, Body{Body_1{expB}}, {decA}}},
+      [](Dec& d) -> Dec& { return std::get<Dec_1>(d.value).f2[0]; }, decA);
+
+  // Through a box of the whole, and by copy.
+  Box<Exp> box = Exp{Exp_7{Box<Exp>(expA)}};
+  *box = std::move(*std::get<Exp_7>(box->value).f0);
+  EXPECT_EQ(*box, expA);
+  Exp copied = Exp_7{Box<Exp>(expB)};
+  copied = *std::get<Exp_7>(copied.value).f0;
+  EXPECT_EQ(copied, expB);
+}
+
 TEST(SyntaxTypesTest, BytesWindowMustLieInsideItsStorage) {
   const platform::bytes::ByteString storage{1, 2, 3, 4, 5};
   const Bytes whole(storage);
