@@ -95,23 +95,42 @@ template <std::size_t N, class Step, class... Args>
   return callAt<Step, R>(index, std::make_index_sequence<N>(), std::forward<Args>(args)...);
 }
 
+// A sum's variant is valueless after an emplace that threw (`value` is public). visitHeld calls,
+// for a variant's index(), Step::valueless(args...) when it is valueless and Step::at<I>(args...)
+// when it holds alternative I. The valueless state is entry 0 of the table and alternative I
+// entry I + 1, so that it costs no branch: variant_npos + 1 is 0.
+template <class Step> struct OrValueless {
+  template <std::size_t J, class... Args>
+  [[gnu::always_inline]] static auto at(Args&&... args) -> decltype(Step::template at<0>(std::forward<Args>(args)...)) {
+    if constexpr (J == 0)
+      return Step::valueless(std::forward<Args>(args)...);
+    else
+      return Step::template at<J - 1>(std::forward<Args>(args)...);
+  }
+};
+template <class Variant, class Step, class... Args>
+[[gnu::always_inline]] inline decltype(auto) visitHeld(std::size_t index, Args&&... args) {
+  static_assert(std::variant_npos + 1 == 0);
+  return visitIndex<std::variant_size_v<Variant> + 1, OrValueless<Step>>(index + 1, std::forward<Args>(args)...);
+}
+
 template <class R> struct VisitConstructor {
   template <std::size_t I, class V, class F> [[gnu::always_inline]] static R at(V& v, F& f) {
     return f(constructorOf(*std::get_if<I>(&v)));
   }
+  // As std::visit over a valueless variant.
+  template <class V, class F> [[noreturn]] static R valueless(V&, F&) { throw std::bad_variant_access(); }
 };
 
 } // namespace detail
 
 // Calls f with the constructor a sum holds (through a plain jump table). Every call of f must
-// return R.
+// return R. A valueless sum throws std::bad_variant_access, as std::visit does.
 template <class R, Sum T, class F> R visitConstructor(T& sum, F&& f) {
-  return detail::visitIndex<std::variant_size_v<typename T::Variant>, detail::VisitConstructor<R>>(sum.value.index(),
-                                                                                                   sum.value, f);
+  return detail::visitHeld<typename T::Variant, detail::VisitConstructor<R>>(sum.value.index(), sum.value, f);
 }
 template <class R, Sum T, class F> R visitConstructor(const T& sum, F&& f) {
-  return detail::visitIndex<std::variant_size_v<typename T::Variant>, detail::VisitConstructor<R>>(sum.value.index(),
-                                                                                                   sum.value, f);
+  return detail::visitHeld<typename T::Variant, detail::VisitConstructor<R>>(sum.value.index(), sum.value, f);
 }
 
 template <Product T> bool operator==(const T& a, const T& b) { return a.fields() == b.fields(); }
@@ -122,12 +141,14 @@ struct EqualAlternatives {
   template <std::size_t I, class V> [[gnu::always_inline]] static bool at(const V& a, const V& b) {
     return constructorOf(*std::get_if<I>(&a)) == constructorOf(*std::get_if<I>(&b));
   }
+  template <class V> static bool valueless(const V&, const V&) noexcept { return true; }
 };
 
-// Equality of two sums: the same constructor with equal fields.
+// Equality of two sums: the same constructor with equal fields. As with std::variant, two
+// valueless sums are equal and a valueless one equals no other.
 template <class T> bool sumEquals(const T& a, const T& b) {
   if (a.value.index() != b.value.index()) return false;
-  return visitIndex<std::variant_size_v<typename T::Variant>, EqualAlternatives>(a.value.index(), a.value, b.value);
+  return visitHeld<typename T::Variant, EqualAlternatives>(a.value.index(), a.value, b.value);
 }
 
 // The printed form of a sum (printing.h).
