@@ -18,28 +18,6 @@
 
 namespace platform::syntax::detail {
 
-// Makes `v` valueless as an emplace that throws does, reading nothing else (a valueless source of
-// an assignment may lie inside it): the emplace is into an alternative the standard library
-// builds in place (one not trivially copyable; others it may build aside and leave `v` as it
-// was), from an argument whose conversion to that alternative throws.
-struct UnbuiltAlternative {};
-template <class A> struct ThrowingConversion {
-  [[noreturn]] operator A() const { throw UnbuiltAlternative(); } // NOLINT: implicit, for emplace
-};
-template <class V, std::size_t... I> constexpr std::size_t firstBuiltInPlace(std::index_sequence<I...>) {
-  constexpr bool inPlace[] = {!std::is_trivially_copyable_v<std::variant_alternative_t<I, V>>...};
-  for (std::size_t i = 0; i < sizeof...(I); ++i)
-    if (inPlace[i]) return i;
-  return 0;
-}
-template <class V> void makeValueless(V& v) noexcept {
-  constexpr std::size_t carrier = firstBuiltInPlace<V>(std::make_index_sequence<std::variant_size_v<V>>());
-  try {
-    v.template emplace<carrier>(ThrowingConversion<std::variant_alternative_t<carrier, V>>());
-  } catch (const UnbuiltAlternative&) {
-  }
-}
-
 // A copy recurses once per level of the value. Built in place, alternative I passes through I
 // nested constructors of the variant's storage, which an unoptimised build keeps as I stack
 // frames on every level; there the copy is emplaced into a value holding alternative 0 instead,
@@ -66,18 +44,6 @@ struct MoveAlternative {
   template <class V> static V valueless(V& src) noexcept { return V(std::move(src)); }
 };
 
-// The source may lie inside the target (a node assigned one of its own parts), so it is moved
-// out before the target is destroyed.
-struct MoveAssignAlternative {
-  template <std::size_t I, class V> [[gnu::always_inline]] static void at(V& target, V& source) noexcept {
-    std::variant_alternative_t<I, V> held(std::move(*std::get_if<I>(&source)));
-    std::destroy_at(&target);
-    ::new (static_cast<void*>(&target)) V(std::in_place_index<I>, std::move(held));
-  }
-  // Assigned a valueless source, the target becomes valueless, as with std::variant.
-  template <class V> static void valueless(V& target, V&) noexcept { makeValueless(target); }
-};
-
 // The sum's variant holding alternative `index`, moved from `alt`: the alternative itself or, when
 // `boxing`, the constructor that the alternative boxes.
 template <class V> struct AlternativeFromConstructor {
@@ -97,11 +63,6 @@ template <class V> V fromConstructor(std::size_t index, void* alt, bool boxing) 
 template <class V> V copyVariant(const V& v) { return visitHeld<V, CopyAlternative>(v.index(), v); }
 
 template <class V> V moveVariant(V& v) noexcept { return visitHeld<V, MoveAlternative>(v.index(), v); }
-
-// Every constructor of every sum moves without throwing, so replacing in place is safe.
-template <class V> void moveAssignVariant(V& target, V& source) noexcept {
-  visitHeld<V, MoveAssignAlternative>(source.index(), target, source);
-}
 
 } // namespace platform::syntax::detail
 

@@ -297,6 +297,15 @@ TEST(SyntaxTypesTest, ASumAssignedItsOwnPartHoldsThatPart) {
   expectPartAssigned(
       "an element of a declaration's list", Dec{Dec_1{patA, Body{Body_1{expB}}, {decA}}},
       [](Dec& d) -> Dec& { return std::get<Dec_1>(d.value).f2[0]; }, decA);
+  const TyVarBndr<Specificity> binderA = TyVarBndr_0<Specificity>{plainName(a), Specificity{}};
+  expectPartAssigned(
+      "a binder in its own kind",
+      TyVarBndr<Specificity>{TyVarBndr_1<Specificity>{plainName(b), Specificity{},
+                                                      Box<Type>(Type{Type_0{{binderA}, {}, Box<Type>(Type_16{})}})}},
+      [](TyVarBndr<Specificity>& v) -> TyVarBndr<Specificity>& {
+        return std::get<Type_0>(std::get<1>(v.value).f2->value).f0[0];
+      },
+      binderA);
 
   // Through a box of the whole, and by copy.
   Box<Exp> box = Exp{Exp_7{Box<Exp>(expA)}};
