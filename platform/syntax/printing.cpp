@@ -1,6 +1,9 @@
 #include "platform/syntax/printing.h"
 
+#include <cstdint>
 #include <cstdio>
+
+#include "platform/stream/utf8.h"
 
 namespace platform::syntax {
 
@@ -22,20 +25,20 @@ void printCodePoint(std::ostream& os, char32_t c, char quote) {
 
 void printString(std::ostream& os, std::string_view utf8) {
   os << '"';
-  // Decodes leniently: a byte that does not start a well-formed sequence prints as \x{..}.
+  // A character is a sequence the stream decoder accepts, checked as it checks it; every other
+  // byte prints as \x{..} on its own, and printing resumes at the next byte.
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(utf8.data());
   std::size_t i = 0;
   while (i < utf8.size()) {
-    const auto b = static_cast<unsigned char>(utf8[i]);
-    std::size_t len = b < 0x80 ? 1 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 0;
-    if (len == 0 || i + len > utf8.size()) {
+    const std::size_t len = stream::utf8::sequenceLength(bytes[i]);
+    const char32_t c = len == 0 || len > utf8.size() - i ? stream::utf8::invalid : stream::utf8::decode(bytes + i, len);
+    if (c == stream::utf8::invalid) {
       char buf[16];
-      std::snprintf(buf, sizeof buf, "\\x{%02X}", static_cast<unsigned>(b));
+      std::snprintf(buf, sizeof buf, "\\x{%02X}", static_cast<unsigned>(bytes[i]));
       os << buf;
       ++i;
       continue;
     }
-    char32_t c = len == 1 ? b : (b & (0x7F >> len));
-    for (std::size_t k = 1; k < len; ++k) c = (c << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
     printCodePoint(os, c, '"');
     i += len;
   }

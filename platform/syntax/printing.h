@@ -3,6 +3,7 @@
 //   constructor(field, field, ...)   products and constructors (a field-less one is its name)
 //   "text"  'c'  [a, b]  none / some(x)  (a, b)  1 % 2  Bytes[2: 0a ff]
 //   ...   a sum nested deeper than maxPrintNesting, elided
+//   <valueless>   a sum left valueless by an emplace that threw
 
 #include <cstdint>
 #include <optional>
@@ -35,6 +36,7 @@ template <class T> void print(std::ostream& os, const T& v);
 // the depth of the value.
 inline constexpr int maxPrintNesting = 2000;
 inline constexpr std::string_view elidedSum = "...";
+inline constexpr std::string_view valuelessSum = "<valueless>";
 
 namespace detail {
 
@@ -106,6 +108,7 @@ namespace detail {
 inline thread_local int printNesting = 0;
 
 template <class T> std::ostream& printSum(std::ostream& os, const T& v) {
+  if (v.value.valueless_by_exception()) return os << valuelessSum;
   if (printNesting >= maxPrintNesting) return os << elidedSum;
   struct Level {
     Level() noexcept { ++printNesting; }

@@ -16,6 +16,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <iosfwd>
+#include <memory>
+#include <new>
 #include <string_view>
 #include <tuple>
 #include <type_traits>
@@ -95,39 +97,99 @@ template <std::size_t N, class Step, class... Args>
   return callAt<Step, R>(index, std::make_index_sequence<N>(), std::forward<Args>(args)...);
 }
 
+// A sum's variant is valueless after an emplace that threw (`value` is public). visitHeld calls,
+// for a variant's index(), Step::valueless(args...) when it is valueless and Step::at<I>(args...)
+// when it holds alternative I. The valueless state is entry 0 of the table and alternative I
+// entry I + 1, so that it costs no branch: variant_npos + 1 is 0.
+template <class Step> struct OrValueless {
+  template <std::size_t J, class... Args>
+  [[gnu::always_inline]] static auto at(Args&&... args) -> decltype(Step::template at<0>(std::forward<Args>(args)...)) {
+    if constexpr (J == 0)
+      return Step::valueless(std::forward<Args>(args)...);
+    else
+      return Step::template at<J - 1>(std::forward<Args>(args)...);
+  }
+};
+template <class Variant, class Step, class... Args>
+[[gnu::always_inline]] inline decltype(auto) visitHeld(std::size_t index, Args&&... args) {
+  static_assert(std::variant_npos + 1 == 0);
+  return visitIndex<std::variant_size_v<Variant> + 1, OrValueless<Step>>(index + 1, std::forward<Args>(args)...);
+}
+
 template <class R> struct VisitConstructor {
   template <std::size_t I, class V, class F> [[gnu::always_inline]] static R at(V& v, F& f) {
     return f(constructorOf(*std::get_if<I>(&v)));
   }
+  // As std::visit over a valueless variant.
+  template <class V, class F> [[noreturn]] static R valueless(V&, F&) { throw std::bad_variant_access(); }
 };
 
 } // namespace detail
 
 // Calls f with the constructor a sum holds (through a plain jump table). Every call of f must
-// return R.
+// return R. A valueless sum throws std::bad_variant_access, as std::visit does.
 template <class R, Sum T, class F> R visitConstructor(T& sum, F&& f) {
-  return detail::visitIndex<std::variant_size_v<typename T::Variant>, detail::VisitConstructor<R>>(sum.value.index(),
-                                                                                                   sum.value, f);
+  return detail::visitHeld<typename T::Variant, detail::VisitConstructor<R>>(sum.value.index(), sum.value, f);
 }
 template <class R, Sum T, class F> R visitConstructor(const T& sum, F&& f) {
-  return detail::visitIndex<std::variant_size_v<typename T::Variant>, detail::VisitConstructor<R>>(sum.value.index(),
-                                                                                                   sum.value, f);
+  return detail::visitHeld<typename T::Variant, detail::VisitConstructor<R>>(sum.value.index(), sum.value, f);
 }
 
 template <Product T> bool operator==(const T& a, const T& b) { return a.fields() == b.fields(); }
 
 namespace detail {
 
+// Makes `v` valueless as an emplace that throws does, reading nothing else (a valueless source of
+// an assignment may lie inside it): the emplace is into an alternative the standard library
+// builds in place (one not trivially copyable; others it may build aside and leave `v` as it
+// was), from an argument whose conversion to that alternative throws.
+struct UnbuiltAlternative {};
+template <class A> struct ThrowingConversion {
+  [[noreturn]] operator A() const { throw UnbuiltAlternative(); } // NOLINT: implicit, for emplace
+};
+template <class V, std::size_t... I> constexpr std::size_t firstBuiltInPlace(std::index_sequence<I...>) {
+  constexpr bool inPlace[] = {!std::is_trivially_copyable_v<std::variant_alternative_t<I, V>>...};
+  for (std::size_t i = 0; i < sizeof...(I); ++i)
+    if (inPlace[i]) return i;
+  return 0;
+}
+template <class V> void makeValueless(V& v) noexcept {
+  constexpr std::size_t carrier = firstBuiltInPlace<V>(std::make_index_sequence<std::variant_size_v<V>>());
+  try {
+    v.template emplace<carrier>(ThrowingConversion<std::variant_alternative_t<carrier, V>>());
+  } catch (const UnbuiltAlternative&) {
+  }
+}
+
+// The source may lie inside the target (a node assigned one of its own parts), so it is moved
+// out before the target is destroyed.
+struct MoveAssignAlternative {
+  template <std::size_t I, class V> [[gnu::always_inline]] static void at(V& target, V& source) noexcept {
+    std::variant_alternative_t<I, V> held(std::move(*std::get_if<I>(&source)));
+    std::destroy_at(&target);
+    ::new (static_cast<void*>(&target)) V(std::in_place_index<I>, std::move(held));
+  }
+  // Assigned a valueless source, the target becomes valueless, as with std::variant.
+  template <class V> static void valueless(V& target, V&) noexcept { makeValueless(target); }
+};
+
+// Every constructor of every sum moves without throwing, so replacing in place is safe.
+template <class V> void moveAssignVariant(V& target, V& source) noexcept {
+  visitHeld<V, MoveAssignAlternative>(source.index(), target, source);
+}
+
 struct EqualAlternatives {
   template <std::size_t I, class V> [[gnu::always_inline]] static bool at(const V& a, const V& b) {
     return constructorOf(*std::get_if<I>(&a)) == constructorOf(*std::get_if<I>(&b));
   }
+  template <class V> static bool valueless(const V&, const V&) noexcept { return true; }
 };
 
-// Equality of two sums: the same constructor with equal fields.
+// Equality of two sums: the same constructor with equal fields. As with std::variant, two
+// valueless sums are equal and a valueless one equals no other.
 template <class T> bool sumEquals(const T& a, const T& b) {
   if (a.value.index() != b.value.index()) return false;
-  return visitIndex<std::variant_size_v<typename T::Variant>, EqualAlternatives>(a.value.index(), a.value, b.value);
+  return visitHeld<typename T::Variant, EqualAlternatives>(a.value.index(), a.value, b.value);
 }
 
 // The printed form of a sum (printing.h).
@@ -229,6 +291,14 @@ template <std::size_t N> constexpr std::array<std::string_view, N> splitNames(st
   template <std::size_t I> explicit Type(std::in_place_index_t<I> at) : value(at) {}                                   \
   BINKIT_SUM_FROM_CONSTRUCTOR_INLINE(Type)                                                                             \
   Type() = default;                                                                                                    \
+  Type(const Type&) = default;                                                                                         \
+  Type(Type&&) = default;                                                                                              \
+  Type& operator=(const Type&) = default;                                                                              \
+  /* The source may lie inside this value, which std::variant's assignment destroys first. */                          \
+  Type& operator=(Type&& other) noexcept {                                                                             \
+    ::platform::syntax::detail::moveAssignVariant(value, other.value);                                                 \
+    return *this;                                                                                                      \
+  }                                                                                                                    \
   friend bool operator==(const Type& a, const Type& b) { return ::platform::syntax::detail::sumEquals(a, b); }         \
   friend std::ostream& operator<<(std::ostream& os, const Type& v) {                                                   \
     return ::platform::syntax::detail::printSum(os, v);                                                                \

@@ -32,12 +32,16 @@ struct CopyAlternative {
     return copy;
 #endif
   }
+  // A valueless variant (visitHeld) copies as std::variant does: its own move constructor, which
+  // reads nothing of a valueless source and so leaves it as it is, gives the valueless copy.
+  template <class V> static V valueless(const V& src) noexcept { return V(std::move(const_cast<V&>(src))); }
 };
 
 struct MoveAlternative {
   template <std::size_t I, class V> [[gnu::always_inline]] static V at(V& src) noexcept {
     return V(std::in_place_index<I>, std::move(*std::get_if<I>(&src)));
   }
+  template <class V> static V valueless(V& src) noexcept { return V(std::move(src)); }
 };
 
 // The sum's variant holding alternative `index`, moved from `alt`: the alternative itself or, when
@@ -56,20 +60,9 @@ template <class V> V fromConstructor(std::size_t index, void* alt, bool boxing) 
   return visitIndex<std::variant_size_v<V>, AlternativeFromConstructor<V>>(index, alt, boxing);
 }
 
-template <class V> V copyVariant(const V& v) {
-  return visitIndex<std::variant_size_v<V>, CopyAlternative>(v.index(), v);
-}
+template <class V> V copyVariant(const V& v) { return visitHeld<V, CopyAlternative>(v.index(), v); }
 
-template <class V> V moveVariant(V& v) noexcept {
-  return visitIndex<std::variant_size_v<V>, MoveAlternative>(v.index(), v);
-}
-
-// Every constructor of every sum moves without throwing, so replacing in place is safe.
-template <class V> void moveAssignVariant(V& target, V& source) noexcept {
-  if (&target == &source) return;
-  std::destroy_at(&target);
-  ::new (static_cast<void*>(&target)) V(moveVariant(source));
-}
+template <class V> V moveVariant(V& v) noexcept { return visitHeld<V, MoveAlternative>(v.index(), v); }
 
 } // namespace platform::syntax::detail
 

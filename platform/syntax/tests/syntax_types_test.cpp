@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <sstream>
 #include <stdexcept>
 #include <string_view>
 #include <type_traits>
@@ -168,6 +169,48 @@ TEST(SyntaxTypesTest, PrintedFormNamesConstructorsAndFields) {
   EXPECT_EQ(os.str(), "TyVarBndr_1(Name(OccName(\"k\"), NameFlavour_0), Unit, Type_22)");
 }
 
+// A string prints a character for exactly the sequences a well-formed text may hold: the shortest
+// form of a code point up to U+10FFFF (three-byte surrogates included). Any other byte prints
+// alone as \x{..}, and the bytes after it print as they are.
+TEST(SyntaxTypesTest, PrintedStringEscapesEachByteOutsideAWellFormedSequence) {
+  const struct {
+    const char* what;
+    std::string_view text;
+    std::string_view printed;
+  } cases[] = {
+      {"a two-byte lead before ASCII", "\xC3\x41", R"("\x{C3}A")"},
+      {"a two-byte lead at the end", "a\xC3", R"("a\x{C3}")"},
+      {"a three-byte lead and one continuation before ASCII", "\xE2\x82\x5A", R"("\x{E2}\x{82}Z")"},
+      {"a three-byte sequence cut by the end", "\xE2\x82", R"("\x{E2}\x{82}")"},
+      {"a four-byte sequence cut before ASCII", "\xF0\x9F\x98\x41", R"("\x{F0}\x{9F}\x{98}A")"},
+      {"a lone continuation byte", "a\x80z", R"("a\x{80}z")"},
+      {"a continuation byte after a whole character", "\xC3\xA9\xA9", R"("\u{E9}\x{A9}")"},
+      {"an overlong slash, two bytes", "\xC0\xAF", R"("\x{C0}\x{AF}")"},
+      {"an overlong U+7F, two bytes", "\xC1\xBF", R"("\x{C1}\x{BF}")"},
+      {"an overlong slash, three bytes", "\xE0\x80\xAF", R"("\x{E0}\x{80}\x{AF}")"},
+      {"an overlong U+7FF, three bytes", "\xE0\x9F\xBF", R"("\x{E0}\x{9F}\x{BF}")"},
+      {"an overlong U+FFFF, four bytes", "\xF0\x8F\xBF\xBF", R"("\x{F0}\x{8F}\x{BF}\x{BF}")"},
+      {"U+110000", "\xF4\x90\x80\x80", R"("\x{F4}\x{90}\x{80}\x{80}")"},
+      {"lead F5", "\xF5\x80\x80\x80", R"("\x{F5}\x{80}\x{80}\x{80}")"},
+      {"lead F8, a five-byte form", "\xF8\x88\x80\x80", R"("\x{F8}\x{88}\x{80}\x{80}")"},
+      {"lead FF", "\xFF\x41", R"("\x{FF}A")"},
+      {"an ill-formed byte between characters", "A\xC3\xA9\xFF\x42", R"("A\u{E9}\x{FF}B")"},
+      {"U+7F", "\x7F", R"("\u{7F}")"},
+      {"U+80, the first of two bytes", "\xC2\x80", R"("\u{80}")"},
+      {"U+7FF, the last of two bytes", "\xDF\xBF", R"("\u{7FF}")"},
+      {"U+800, the first of three bytes", "\xE0\xA0\x80", R"("\u{800}")"},
+      {"U+D800, a surrogate", "\xED\xA0\x80", R"("\u{D800}")"},
+      {"U+FFFF, the last of three bytes", "\xEF\xBF\xBF", R"("\u{FFFF}")"},
+      {"U+10000, the first of four bytes", "\xF0\x90\x80\x80", R"("\u{10000}")"},
+      {"U+10FFFF, the last code point", "\xF4\x8F\xBF\xBF", R"("\u{10FFFF}")"},
+  };
+  for (const auto& c : cases) {
+    std::ostringstream os;
+    printString(os, c.text);
+    EXPECT_EQ(os.str(), c.printed) << c.what;
+  }
+}
+
 TEST(SyntaxTypesTest, BoxCopiesDeeplyAndMovesWithoutCopying) {
   Box<Exp> a = Exp{Exp_7{Exp{Exp_28{"inner"}}}};
   Box<Exp> b = a;
@@ -207,6 +250,70 @@ TEST(SyntaxTypesTest, SumsCopyMoveAndAssignAcrossConstructors) {
   EXPECT_EQ(many.front(), big);
   EXPECT_EQ(many.back(), small);
   static_assert(std::is_nothrow_move_constructible_v<Exp> && std::is_nothrow_move_assignable_v<Dec>);
+}
+
+// Moves into `whole` its own part that `part` picks. The strings below are longer than any inline
+// capacity, so that a part freed too early is a heap block read after its release.
+template <class T, class Pick> void expectPartAssigned(const char* what, T whole, Pick part, const T& expected) {
+  whole = std::move(part(whole));
+  EXPECT_EQ(whole, expected) << what;
+}
+
+TEST(SyntaxTypesTest, ASumAssignedItsOwnPartHoldsThatPart) {
+  const std::string a(40, 'a');
+  const std::string b(40, 'b');
+  const Exp expA = Exp_28{a};
+  const Exp expB = Exp_29{b};
+  expectPartAssigned(
+      "an expression's boxed field", Exp{Exp_7{Box<Exp>(expA)}},
+      [](Exp& e) -> Exp& { return *std::get<Exp_7>(e.value).f0; }, expA);
+  expectPartAssigned(
+      "an expression two boxes down", Exp{Exp_7{Box<Exp>(Exp{Exp_7{Box<Exp>(expB)}})}},
+      [](Exp& e) -> Exp& { return *std::get<Exp_7>(std::get<Exp_7>(e.value).f0->value).f0; }, expB);
+  expectPartAssigned(
+      "the second of two boxed fields", Exp{Exp_3{Box<Exp>(expA), Box<Exp>(expB)}},
+      [](Exp& e) -> Exp& { return *std::get<Exp_3>(e.value).f1; }, expB);
+  expectPartAssigned(
+      "an element of an expression's list", Exp{Exp_22{{expA, expB, expA}}},
+      [](Exp& e) -> Exp& { return std::get<Exp_22>(e.value).f0[1]; }, expB);
+  expectPartAssigned(
+      "an expression of the same constructor in a list", Exp{Exp_22{{expA, Exp{Exp_22{{expB}}}}}},
+      [](Exp& e) -> Exp& { return std::get<Exp_22>(e.value).f0[1]; }, Exp{Exp_22{{expB}}});
+  const Type typeA = Type_27{a, Box<Type>(Type_21{})};
+  expectPartAssigned(
+      "a type's boxed field", Type{Type_2{Box<Type>(Type_16{}), Box<Type>(typeA)}},
+      [](Type& t) -> Type& { return *std::get<Type_2>(t.value).f1; }, typeA);
+  expectPartAssigned(
+      "an element of a type's list", Type{Type_0{{}, {Type{Type_21{}}, typeA}, Box<Type>(Type_16{})}},
+      [](Type& t) -> Type& { return std::get<Type_0>(t.value).f1[1]; }, typeA);
+  const Pat patA = Pat_0{Lit{Lit_1{a}}};
+  expectPartAssigned(
+      "a pattern's boxed field", Pat{Pat_8{Box<Pat>(patA)}},
+      [](Pat& p) -> Pat& { return *std::get<Pat_8>(p.value).f0; }, patA);
+  expectPartAssigned(
+      "an element of a pattern's list", Pat{Pat_2{{Pat{Pat_12{}}, patA}}},
+      [](Pat& p) -> Pat& { return std::get<Pat_2>(p.value).f0[1]; }, patA);
+  const Dec decA = Dec_25{a, expA};
+  expectPartAssigned(
+      "an element of a declaration's list", Dec{Dec_1{patA, Body{Body_1{expB}}, {decA}}},
+      [](Dec& d) -> Dec& { return std::get<Dec_1>(d.value).f2[0]; }, decA);
+  const TyVarBndr<Specificity> binderA = TyVarBndr_0<Specificity>{plainName(a), Specificity{}};
+  expectPartAssigned(
+      "a binder in its own kind",
+      TyVarBndr<Specificity>{TyVarBndr_1<Specificity>{plainName(b), Specificity{},
+                                                      Box<Type>(Type{Type_0{{binderA}, {}, Box<Type>(Type_16{})}})}},
+      [](TyVarBndr<Specificity>& v) -> TyVarBndr<Specificity>& {
+        return std::get<Type_0>(std::get<1>(v.value).f2->value).f0[0];
+      },
+      binderA);
+
+  // Through a box of the whole, and by copy.
+  Box<Exp> box = Exp{Exp_7{Box<Exp>(expA)}};
+  *box = std::move(*std::get<Exp_7>(box->value).f0);
+  EXPECT_EQ(*box, expA);
+  Exp copied = Exp_7{Box<Exp>(expB)};
+  copied = *std::get<Exp_7>(copied.value).f0;
+  EXPECT_EQ(copied, expB);
 }
 
 TEST(SyntaxTypesTest, BytesWindowMustLieInsideItsStorage) {
