@@ -228,16 +228,20 @@ template <class C> C readConstructor(Reader& r) {
 }
 
 // A sum's tag, then its constructor's fields.
+// A valueless sum (an emplace on its public variant threw) has no encoding: it is refused as
+// std::visit refuses it, before a byte.
 struct PutAlternative {
   template <std::size_t I, class Variant> [[gnu::always_inline]] static void at(BufferWriter& w, const Variant& v) {
     platform::stream::writeTag(w, static_cast<std::uint8_t>(I));
     putFields(w, platform::syntax::detail::constructorOf(*std::get_if<I>(&v)));
   }
+  template <class Variant> [[noreturn]] static void valueless(BufferWriter&, const Variant&) {
+    throw std::bad_variant_access();
+  }
 };
 
 template <class T> void putSum(BufferWriter& w, const T& value) {
-  platform::syntax::detail::visitIndex<std::variant_size_v<typename T::Variant>, PutAlternative>(value.value.index(), w,
-                                                                                                 value.value);
+  platform::syntax::detail::visitHeld<typename T::Variant, PutAlternative>(value.value.index(), w, value.value);
 }
 
 // The alternative the tag names, built by place, then its fields.

@@ -69,6 +69,8 @@ template <const auto& FlagRecord> struct BinderCodec {
 
 private:
   static void writeLevel(BufferWriter& w, const T& v) {
+    if (v.value.valueless_by_exception()) [[unlikely]]
+      throw std::bad_variant_access(); // before its tag, as a sum of the engine
     platform::stream::writeTag(w, static_cast<std::uint8_t>(v.value.index()));
     std::visit(
         [&w](const auto& c) {

@@ -10,10 +10,13 @@
 #include <cstdlib>
 #include <new>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "astcodec/astcodec.h"
 #include "astcodec/tests/nested_values.h"
+#include "binaryfront/binaryfront.h"
+#include "platform/bytes/bytes.h"
 #include "platform/syntax/teardown.h"
 #include "platform/testing/counted_new.h"
 #include "platform/testing/test_kit.h"
@@ -163,3 +166,43 @@ TEST(FailedCopies, LeaveTheTeardownOfTheirThreadBounded) {
 }
 
 } // namespace
+
+// A sum an emplace left valueless (its copy failed to allocate) has no encoding: put and the
+// direct writer refuse it as std::visit does, the writer before any byte of it, on its own and
+// inside a tree; a binder likewise.
+template <std::size_t I, class T> void makeValueless(T& v, const T& like) {
+  failingAllocation = allocations + 1;
+  EXPECT_THROW(v.value.template emplace<I>(*std::get_if<I>(&like.value)), std::bad_alloc);
+  failingAllocation = -1;
+  ASSERT_TRUE(v.value.valueless_by_exception());
+}
+
+// The bytes a direct write of `v` through `record` leaves, expecting it to throw `bad_variant_access`.
+template <class Record, class T> std::size_t bytesLeftWriting(const Record& record, const T& v) {
+  const auto bytes = platform::bytes::toLazyByteString(platform::bytes::Builder(
+      [&](platform::bytes::BufferWriter& w) { EXPECT_THROW(record.write(w, v), std::bad_variant_access); }));
+  return bytes.size();
+}
+
+TEST(FailedCopies, AValuelessSumIsRefusedByEveryWriter) {
+  using namespace platform::syntax;
+  const std::string text(40, 't');
+  const Exp like{Exp_28{text}};
+  Exp lone = like;
+  makeValueless<28>(lone, like);
+  EXPECT_THROW((void)astcodec::binaryExp.put(lone), std::bad_variant_access);
+  EXPECT_THROW((void)binaryfront::encode(astcodec::binaryExp, lone), std::bad_variant_access);
+  EXPECT_EQ(bytesLeftWriting(astcodec::binaryExp, lone), 0u) << "nothing of a valueless sum is written";
+
+  Exp tree{Exp_7{Box<Exp>(like)}};
+  makeValueless<28>(*std::get_if<7>(&tree.value)->f0, like);
+  EXPECT_THROW((void)astcodec::binaryExp.put(tree), std::bad_variant_access);
+  EXPECT_THROW((void)binaryfront::encode(astcodec::binaryExp, tree), std::bad_variant_access);
+
+  const TyVarBndrUnit longer{TyVarBndr_1<Unit>{Name{OccName{text}, NameFlavour{}}, Unit{}, Box<Type>(Type_21{})}};
+  TyVarBndrUnit binder{TyVarBndr_0<Unit>{}};
+  makeValueless<1>(binder, longer);
+  EXPECT_THROW((void)astcodec::binaryTyVarBndrUnit.put(binder), std::bad_variant_access);
+  EXPECT_EQ(bytesLeftWriting(astcodec::binaryTyVarBndrUnit, binder), 0u)
+      << "nothing of a valueless binder is written, its tag included";
+}
