@@ -13,8 +13,12 @@ namespace {
 
 constexpr std::int64_t maxInt = std::numeric_limits<Int>::max();
 
+// Built in static storage and never destroyed, as endOfInputError() below, so that handles open
+// and fail as ever from the destructors of static objects and from exit handlers.
 const std::shared_ptr<const UserData>& initialUserData() {
-  static const std::shared_ptr<const UserData> shared = std::make_shared<const UserData>(noUserData());
+  using Shared = std::shared_ptr<const UserData>;
+  alignas(Shared) static unsigned char storage[sizeof(Shared)];
+  static const Shared& shared = *new (storage) Shared(std::make_shared<const UserData>(noUserData()));
   return shared;
 }
 
@@ -32,7 +36,10 @@ BinHandle newHandle(Int capacity, BinBuffer buffer, Int written) {
 } // namespace
 
 const platform::base::IOError& endOfInputError() {
-  static const platform::base::IOError error(platform::base::IOErrorKind::EndOfFile, "binaryfront.getPrim", "");
+  using platform::base::IOError;
+  alignas(IOError) static unsigned char storage[sizeof(IOError)];
+  static const IOError& error =
+      *new (storage) IOError(platform::base::IOErrorKind::EndOfFile, "binaryfront.getPrim", "");
   return error;
 }
 

@@ -2,6 +2,8 @@
 
 #include "platform/base/errors.h"
 
+#include <new>
+
 namespace handlecodec {
 
 void user_data_detail::raiseNoHook(const std::string& hookName) {
@@ -9,8 +11,11 @@ void user_data_detail::raiseNoHook(const std::string& hookName) {
 }
 
 namespace {
+// Built in static storage and never destroyed, so that user data can be made from the destructors
+// of static objects and from exit handlers too.
 const UserData& stops() {
-  static const UserData data{
+  alignas(UserData) static unsigned char storage[sizeof(UserData)];
+  static const UserData& data = *new (storage) UserData{
       undef<GetNameHook>("get_name"),         undef<GetFSHook>("get_fs"), undef<PutNameHook>("put_nonbinding_name"),
       undef<PutNameHook>("put_binding_name"), undef<PutFSHook>("put_fs"),
   };

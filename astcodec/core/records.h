@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <span>
 #include <variant>
 #include <vector>
@@ -18,14 +19,17 @@ using platform::bytes::Builder;
 using platform::stream::Binary;
 
 // The one-byte encoding of each constructor of a field-less sum, made once on first use and shared
-// by every put of that constructor.
+// by every put of that constructor; built in static storage and never destroyed, so that values
+// are written as ever from the destructors of static objects.
 template <EnumShape T> Builder precomputedEncoding(const T& value) {
-  static const auto encodings = [] {
-    std::array<Builder, constructorCount<T>> all;
+  using Encodings = std::array<Builder, constructorCount<T>>;
+  alignas(Encodings) static unsigned char storage[sizeof(Encodings)];
+  static const Encodings& encodings = *new (storage) Encodings([] {
+    Encodings all;
     for (std::size_t i = 0; i < all.size(); ++i)
       all[i] = Builder([i](BufferWriter& w) { platform::stream::writeTag(w, static_cast<std::uint8_t>(i)); });
     return all;
-  }();
+  }());
   return encodings[checkedTag(value)];
 }
 

@@ -8,7 +8,11 @@
 #include "platform/base/reservation.h"
 
 #include <algorithm>
+#include <bit>
+#include <chrono>
+#include <cstdint>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -16,19 +20,124 @@ namespace handlecodec {
 
 using platform::compiler::FastString;
 
+namespace {
+// An odd multiplier, drawn once per process from the system's randomness (with the clock and an
+// address mixed in, should that fail).
+std::uint64_t drawMultiplier() noexcept {
+  std::uint64_t seed = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+                       reinterpret_cast<std::uintptr_t>(&seed);
+  try {
+    std::random_device device;
+    seed ^= (std::uint64_t{device()} << 32) ^ device();
+  } catch (...) {
+  }
+  // The finaliser of splitmix64 spreads the seed's bits over the whole word.
+  seed += 0x9E3779B97F4A7C15u;
+  seed = (seed ^ (seed >> 30)) * 0xBF58476D1CE4E5B9u;
+  seed = (seed ^ (seed >> 27)) * 0x94D049BB133111EBu;
+  return (seed ^ (seed >> 31)) | 1u;
+}
+} // namespace
+
+FSIndex::FSIndex() noexcept {
+  static const std::uint64_t multiplier = drawMultiplier();
+  multiplier_ = multiplier;
+}
+
 void FSIndex::add(Int index, const FastString& s) {
-  const auto k = static_cast<std::uint32_t>(s.uniqueKey());
-  const std::size_t page = k >> pageBits;
-  if (page >= pages_.size()) pages_.resize(page + 1);
-  if (!pages_[page]) pages_[page] = std::make_unique<std::uint32_t[]>(std::size_t{1} << pageBits);
+  const auto key = static_cast<std::uint32_t>(s.uniqueKey());
+  makeRoomFor(key);
   entries_.emplace_back(index, s);
-  pages_[page][k & pageMask] = static_cast<std::uint32_t>(entries_.size());
+  const auto position = static_cast<std::uint32_t>(entries_.size());
+  if (inWindow(key)) {
+    window_[key - windowStart_] = position;
+  } else {
+    place(Slot{key, position});
+    ++hashedCount_;
+  }
+}
+
+void FSIndex::place(Slot slot) noexcept {
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t i = home(slot.key);
+  while (slots_[i].position != 0) i = (i + 1) & mask;
+  slots_[i] = slot;
+}
+
+void FSIndex::makeRoomFor(std::uint32_t key) {
+  if (inWindow(key)) return;
+  // The window may span four slots for each entry (and a few to start with), and 2^31 at most
+  // so that it never wraps past the largest key. It at least doubles when it widens, so that it
+  // is rebuilt a logarithmic number of times whatever the keys.
+  const std::uint64_t limit = std::min<std::uint64_t>(4 * (std::uint64_t{entries_.size()} + 1) + 60, 1u << 31);
+  const std::uint64_t start = window_.empty() ? key : std::min<std::uint64_t>(windowStart_, key);
+  const std::uint64_t end = window_.empty()
+                                ? key + std::uint64_t{1}
+                                : std::max<std::uint64_t>(windowStart_ + window_.size(), key + std::uint64_t{1});
+  const std::uint64_t size = std::max({end - start, 2 * std::uint64_t{window_.size()}, std::uint64_t{16}});
+  if (size <= limit) {
+    // Widened downwards, the window keeps its end; upwards, its start.
+    const bool down = !window_.empty() && key < windowStart_ && end >= size;
+    widen(static_cast<std::uint32_t>(down ? end - size : start), static_cast<std::size_t>(size));
+  } else if (2 * (hashedCount_ + 1) > slots_.size()) {
+    rehash(slots_.empty() ? 16 : 2 * slots_.size());
+  }
+}
+
+namespace {
+std::size_t slotsFor(std::size_t hashed) {
+  return hashed == 0 ? 0 : std::bit_ceil(std::max<std::size_t>(16, 2 * hashed));
+}
+} // namespace
+
+void FSIndex::widen(std::uint32_t start, std::size_t size) {
+  std::size_t staying = 0;
+  for (const Slot& slot : slots_) staying += slot.position != 0 && slot.key - start >= size ? 1 : 0;
+  std::vector<std::uint32_t> window(size);
+  std::vector<Slot> old(slotsFor(staying));
+  if (!window_.empty()) std::copy(window_.begin(), window_.end(), window.begin() + (windowStart_ - start));
+  window_.swap(window);
+  windowStart_ = start;
+  slots_.swap(old);
+  shift_ = slots_.empty() ? 0 : static_cast<unsigned>(64 - std::countr_zero(slots_.size()));
+  hashedCount_ = staying;
+  for (const Slot& slot : old) {
+    if (slot.position == 0) continue;
+    if (inWindow(slot.key))
+      window_[slot.key - windowStart_] = slot.position;
+    else
+      place(slot);
+  }
+}
+
+void FSIndex::rehash(std::size_t count) {
+  std::vector<Slot> old(count);
+  slots_.swap(old);
+  shift_ = static_cast<unsigned>(64 - std::countr_zero(count));
+  for (const Slot& slot : old)
+    if (slot.position != 0) place(slot);
 }
 
 void FSIndex::removeLast() noexcept {
-  const auto k = static_cast<std::uint32_t>(entries_.back().second.uniqueKey());
-  pages_[k >> pageBits][k & pageMask] = 0;
+  const auto key = static_cast<std::uint32_t>(entries_.back().second.uniqueKey());
   entries_.pop_back();
+  if (inWindow(key)) {
+    window_[key - windowStart_] = 0;
+    return;
+  }
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t hole = home(key);
+  while (slots_[hole].key != key || slots_[hole].position == 0) hole = (hole + 1) & mask;
+  // Deletion by backward shift: a later slot of the run moves into the hole unless its home lies
+  // after the hole, so that every probe still meets its key before an empty slot.
+  for (std::size_t j = (hole + 1) & mask; slots_[j].position != 0; j = (j + 1) & mask) {
+    if (((j - home(slots_[j].key)) & mask) >= ((j - hole) & mask)) {
+      slots_[hole] = slots_[j];
+      hole = j;
+    }
+  }
+  slots_[hole] = Slot{};
+  --hashedCount_;
 }
 
 FSMap FSIndex::toMap() const {

@@ -26,18 +26,21 @@ namespace handlecodec {
 // The table writer treats entries in ascending key order.
 using FSMap = std::unordered_map<Int, std::pair<Int, platform::compiler::FastString>>;
 
-// A string table's own map from unique keys to (index, string). Unique keys are small and dense,
-// so it is a vector indexed by key (in pages allocated as keys are met, so that a table of a few
-// strings with large keys stays small) of positions in the entries, which stand in the order
-// they were added: a mention costs two loads, no hashing and no allocation per string.
+// A string table's own map from unique keys to (index, string). The entries stand in the order
+// they were added, and two indexes find their positions, each costing a few bytes an entry
+// whatever the keys. Keys of strings interned together lie close, so most go to a window: a
+// vector indexed by key from its first one, which spans at most four slots for each entry. Keys
+// outside it go to an open-addressing hash table of (key, position) slots, at most half full and
+// probed linearly, whose slot places are the key times a multiplier drawn once per process, so
+// that keys which crowd together cannot be picked ahead of time. A mention costs two or three
+// loads, no allocation.
 class FSIndex {
 public:
+  FSIndex() noexcept;
   // The entry of the string with this key, or nullptr.
   const std::pair<Int, platform::compiler::FastString>* find(std::int32_t key) const noexcept {
     const auto k = static_cast<std::uint32_t>(key);
-    const std::size_t page = k >> pageBits;
-    if (page >= pages_.size() || !pages_[page]) return nullptr;
-    const std::uint32_t position = pages_[page][k & pageMask];
+    const std::uint32_t position = inWindow(k) ? window_[k - windowStart_] : hashed(k);
     return position == 0 ? nullptr : &entries_[position - 1];
   }
   // Adds the entry (index, s) for a string whose key has none yet; one that fails to allocate adds
@@ -52,9 +55,36 @@ public:
   FSMap toMap() const;
 
 private:
-  static constexpr unsigned pageBits = 12;
-  static constexpr std::uint32_t pageMask = (1u << pageBits) - 1;
-  std::vector<std::unique_ptr<std::uint32_t[]>> pages_;
+  // A key and 1 + the position of its entry; position 0 marks an empty slot.
+  struct Slot {
+    std::uint32_t key = 0;
+    std::uint32_t position = 0;
+  };
+  // 1 + the position of the entry of a key outside the window, or 0.
+  std::uint32_t hashed(std::uint32_t key) const noexcept {
+    if (slots_.empty()) return 0;
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = home(key);; i = (i + 1) & mask)
+      if (slots_[i].key == key || slots_[i].position == 0) return slots_[i].position;
+  }
+  std::size_t home(std::uint32_t key) const noexcept { return static_cast<std::size_t>((key * multiplier_) >> shift_); }
+  bool inWindow(std::uint32_t key) const noexcept { return key - windowStart_ < window_.size(); }
+  // Fills the first empty hash slot from the key's home.
+  void place(Slot slot) noexcept;
+  // Makes room for one more entry, of this key: a window widened over it, or a free hash slot.
+  void makeRoomFor(std::uint32_t key);
+  // Widens the window to `size` slots from `start` (it covers the old window), moving into it the
+  // hashed keys it now covers.
+  void widen(std::uint32_t start, std::size_t size);
+  // Places the hashed keys anew in `count` slots.
+  void rehash(std::size_t count);
+
+  std::uint64_t multiplier_;
+  unsigned shift_ = 0;
+  std::uint32_t windowStart_ = 0;
+  std::vector<std::uint32_t> window_;
+  std::vector<Slot> slots_;
+  std::size_t hashedCount_ = 0;
   std::vector<std::pair<Int, platform::compiler::FastString>> entries_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <random>
 #include <set>
 #include <string>
 #include <utility>
@@ -27,6 +28,85 @@ TEST(StringTable, MentionsAreIndicesAndTheTableHoldsEachStringOnce) {
   binaryFastString.put_(writing, FastString("h"));
   EXPECT_EQ(writeTable(), 3);
   EXPECT_EQ(written(h), (Bytes{0, 1, 0, 2, 1, 0x66, 1, 0x67, 2, 3, 1, 0x66, 1, 0x67, 1, 0x68}));
+}
+
+// A string table's index over keys in many layouts (adjacent, spread, in either order, spread
+// first then filled in between, two runs far apart taken in turn): every entry is found with its
+// index, and taking back the last ones, one at a time down to none, leaves exactly the others.
+TEST(StringTable, TheIndexFindsEveryEntryWhateverTheKeysAndTakesBackTheLast) {
+  // Strings new to the process, interned one after another: their keys are consecutive.
+  std::vector<FastString> pool;
+  for (int i = 0; i < 20000; ++i) pool.emplace_back("index pool " + std::to_string(i));
+  constexpr int n = 300;
+  const struct {
+    const char* layout;
+    std::size_t (*at)(int);
+  } cases[] = {
+      {"adjacent", [](int i) { return std::size_t(i); }},
+      {"adjacent, last first", [](int i) { return std::size_t(n - 1 - i); }},
+      {"7 apart", [](int i) { return std::size_t(7 * i); }},
+      {"7 apart, last first", [](int i) { return std::size_t(7 * (n - 1 - i)); }},
+      {"61 apart", [](int i) { return std::size_t(61 * i); }},
+      {"40 apart, then between them",
+       [](int i) { return i < 50 ? std::size_t(40 * i) : std::size_t(8 * (i - 50) + 1); }},
+      {"adjacent and 61 apart in turn",
+       [](int i) { return i % 2 == 0 ? std::size_t(i / 2) : std::size_t(10000 + 61 * (i / 2)); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.layout);
+    std::vector<FastString> strings;
+    for (int i = 0; i < n; ++i) strings.push_back(pool.at(c.at(i)));
+    FSIndex index;
+    for (int i = 0; i < n; ++i) {
+      ASSERT_EQ(index.find(strings[i].uniqueKey()), nullptr) << i;
+      index.add(i, strings[i]);
+    }
+    for (int live = n; live >= 0; --live) {
+      ASSERT_EQ(index.size(), static_cast<std::size_t>(live));
+      for (int i = 0; i < n; ++i) {
+        const auto* entry = index.find(strings[i].uniqueKey());
+        if (i >= live) {
+          ASSERT_EQ(entry, nullptr) << i << " of " << live;
+        } else {
+          ASSERT_NE(entry, nullptr) << i << " of " << live;
+          ASSERT_EQ(entry->first, i);
+          ASSERT_EQ(entry->second, strings[i]);
+        }
+      }
+      if (live > 0) index.removeLast();
+    }
+  }
+}
+
+// Small indexes of spread keys in random orders, each emptied one entry at a time: most keys are
+// hashed, and the hash table is rebuilt while it fills, so that the order of slots in a run is not
+// the order in which their keys came.
+TEST(StringTable, SmallIndexesOfSpreadKeysTakeBackTheirEntriesOneByOne) {
+  std::vector<FastString> pool;
+  for (int i = 0; i < 4000; ++i) pool.emplace_back("spread pool " + std::to_string(i));
+  std::mt19937 random(39);
+  for (int trial = 0; trial < 2000; ++trial) {
+    SCOPED_TRACE(trial);
+    const int n = 1 + static_cast<int>(random() % 40);
+    std::vector<FastString> strings;
+    std::set<std::size_t> taken;
+    while (static_cast<int>(strings.size()) < n) {
+      const std::size_t at = random() % pool.size();
+      if (taken.insert(at).second) strings.push_back(pool[at]);
+    }
+    FSIndex index;
+    for (int i = 0; i < n; ++i) index.add(i, strings[i]);
+    for (int live = n; live >= 0; --live) {
+      for (int i = 0; i < n; ++i) {
+        const auto* entry = index.find(strings[i].uniqueKey());
+        ASSERT_EQ(entry != nullptr, i < live) << i << " of " << live;
+        if (entry != nullptr) {
+          ASSERT_EQ(entry->first, i);
+        }
+      }
+      if (live > 0) index.removeLast();
+    }
+  }
 }
 
 TEST(StringTable, AnEmptyTableIsOneByteAndIndicesAreUnsignedLeb128) {

@@ -6,6 +6,7 @@
 // from) reads as a default T, and writing through it allocates that default T first. So readers
 // that fill a box in place allocate its node once, and an empty box equals a box of a default T.
 
+#include <new>
 #include <ostream>
 #include <utility>
 
@@ -57,8 +58,11 @@ public:
   friend std::ostream& operator<<(std::ostream& os, const Box& b) { return os << b.get(); }
 
 private:
+  // Built in static storage and never destroyed, so that an empty box reads as a default T from
+  // the destructors of static objects too.
   static const T& defaultValue() noexcept {
-    static const T value{};
+    alignas(T) static unsigned char storage[sizeof(T)];
+    static const T& value = *new (storage) T{};
     return value;
   }
 
