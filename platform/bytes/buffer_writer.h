@@ -27,6 +27,20 @@ public:
   virtual BufferRange bufferFull(std::size_t needed, Byte* position) = 0;
 };
 
+class BufferWriter;
+
+// A list being written whose refusal must leave nothing of it in the output: the writer consults
+// it before it asks its driver for a new buffer, which makes the bytes before final
+// (platform/stream/codec.h, writeRefusable).
+class ListGuard {
+public:
+  // Throws what writing the rest of the list would throw, before the driver is asked.
+  virtual void beforeRefill(BufferWriter& w) = 0;
+
+protected:
+  ~ListGuard() = default;
+};
+
 class BufferWriter {
 public:
   BufferWriter(BufferDriver& driver, BufferRange range) noexcept : driver_(&driver), range_(range) {}
@@ -65,7 +79,7 @@ public:
       range_.current += room;
       bytes += room;
       n -= room;
-      range_ = driver_->bufferFull(1, range_.current);
+      newBuffer(1);
     }
   }
   void writeBytes(std::span<const Byte> bytes) { writeBytes(bytes.data(), bytes.size()); }
@@ -75,9 +89,13 @@ public:
   // (platform/stream/write_depth.h).
   int& depth() noexcept { return depth_; }
   // Whether the values being written were checked already, so that the writers they run do not
-  // check them again: put and putList check a value before they copy it, and a list's writer its
-  // elements before it writes its count (platform/stream/codec.h, writeCheckedFirst).
+  // check them again: put and putList check a value before they copy it, and a list's writer the
+  // rest of its elements before the list reaches a new buffer (platform/stream/codec.h,
+  // writeRefusable).
   bool& valuesChecked() noexcept { return valuesChecked_; }
+  // The list being written that a refusal may still take back whole, consulted only when a new
+  // buffer is needed; null when there is none.
+  ListGuard*& listGuard() noexcept { return listGuard_; }
 
 private:
   // Asks the driver for `needed` bytes. No buffer holds more than PTRDIFF_MAX bytes, so a larger
@@ -85,6 +103,11 @@ private:
   void refill(std::size_t needed) {
     if (needed > static_cast<std::size_t>(PTRDIFF_MAX)) [[unlikely]]
       refuseSize();
+    newBuffer(needed);
+  }
+  void newBuffer(std::size_t needed) {
+    if (listGuard_ != nullptr) [[unlikely]]
+      listGuard_->beforeRefill(*this);
     range_ = driver_->bufferFull(needed, range_.current);
   }
   [[noreturn, gnu::cold, gnu::noinline]] static void refuseSize() {
@@ -95,6 +118,7 @@ private:
   BufferRange range_;
   int depth_ = 0;
   bool valuesChecked_ = false;
+  ListGuard* listGuard_ = nullptr;
 };
 
 } // namespace platform::bytes
