@@ -12,15 +12,11 @@ namespace binaryfront {
 using platform::bytes::LazyByteString;
 using platform::stream::Binary;
 
-// The value's encoding, in chunks of the byte-string layer's sizes. A refusal drops every chunk,
-// so the lists inside need not take back what they wrote.
+// The value's encoding, in chunks of the byte-string layer's sizes.
 template <class T> LazyByteString encode(const Binary<T>& record, const T& value) {
-  const auto write = [&](platform::bytes::BufferWriter& w) {
-    const platform::stream::OutputDroppedOnRefusal dropped(w);
-    platform::stream::writeThrough(record, w, value);
-  };
-  return platform::bytes::toLazyByteStringWith(platform::bytes::smallChunkSize, platform::bytes::defaultChunkSize,
-                                               write);
+  return platform::bytes::toLazyByteStringWith(
+      platform::bytes::smallChunkSize, platform::bytes::defaultChunkSize,
+      [&](platform::bytes::BufferWriter& w) { platform::stream::writeThrough(record, w, value); });
 }
 
 // The decoded value; a failure raises platform::base::ErrorCall (the runner's message, with the

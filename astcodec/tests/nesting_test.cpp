@@ -259,7 +259,9 @@ TEST(Nesting, ARefusedListLeavesNoBytesBehind) {
 
 // A list of syntax-tree values written directly through the framework's door (the record of
 // std::vector<Exp>, and lists of such lists) holds nothing of a list refused late: in one buffer,
-// and where the list would cross several small ones; what came before it stays.
+// and where the list would cross several small ones, of a driver that cannot take bytes back
+// (refused before the list leaves its first buffer) and of a lazy byte string (taken back); what
+// came before it stays.
 inline constexpr auto expressionVectors = platform::stream::binaryOf<std::vector<Exp>>();
 inline constexpr auto listsOfExpressionVectors = platform::stream::binaryList<expressionVectors>();
 TEST(Nesting, ARefusedSyntaxVectorLeavesNoBytesBehind) {
@@ -277,12 +279,15 @@ TEST(Nesting, ARefusedSyntaxVectorLeavesNoBytesBehind) {
   const std::string illFormed(platform::stream::messages::illFormedString);
   for (const std::size_t size : {std::size_t{16}, std::size_t{64}, std::size_t{1} << 20}) {
     for (const auto& entry : writes) {
-      const auto run = platform::bytes::runScheduled({size}, [&](BufferWriter& w) {
+      const auto write = [&](BufferWriter& w) {
         w.writeByte(0xA5);
         EXPECT_EQ(refusalOf([&] { entry.second(w); }), illFormed) << entry.first;
         w.writeByte(0x5A);
-      });
-      EXPECT_EQ(hex(flat(run.bytes)), hexOf("A5 5A")) << entry.first << ", buffers of " << size;
+      };
+      EXPECT_EQ(hex(flat(platform::bytes::runScheduled({size}, write).bytes)), hexOf("A5 5A"))
+          << entry.first << ", buffers of " << size;
+      EXPECT_EQ(hex(platform::bytes::toLazyByteStringWith(size, size, write)), hexOf("A5 5A"))
+          << entry.first << ", lazy chunks of " << size;
     }
   }
 }

@@ -25,6 +25,15 @@ public:
   virtual ~BufferDriver() = default;
   // The bytes before `position` are final. Returns a range with at least `needed` free bytes.
   virtual BufferRange bufferFull(std::size_t needed, Byte* position) = 0;
+  // Whether takeBack can return into a buffer handed back already: the driver then keeps the
+  // bytes it was given until the end, and none is seen before.
+  virtual bool takesBack() const noexcept { return false; }
+  // Returns to `position` in the buffer that was current `refills` buffers ago, dropping what
+  // was written from there on. Called only when takesBack().
+  virtual BufferRange takeBack(Byte* position, std::size_t refills) noexcept {
+    (void)refills;
+    return {position, position};
+  }
 };
 
 class BufferWriter;
@@ -96,6 +105,14 @@ public:
   // The list being written that a refusal may still take back whole, consulted only when a new
   // buffer is needed; null when there is none.
   ListGuard*& listGuard() noexcept { return listGuard_; }
+  // The buffers the driver handed out after the first; whether it can take back written bytes
+  // across them, and going back to `position`, written when refills() was `mark`.
+  std::size_t refills() const noexcept { return refills_; }
+  bool driverTakesBack() const noexcept { return driver_->takesBack(); }
+  void takeBack(Byte* position, std::size_t mark) noexcept {
+    range_ = driver_->takeBack(position, refills_ - mark);
+    refills_ = mark;
+  }
 
 private:
   // Asks the driver for `needed` bytes. No buffer holds more than PTRDIFF_MAX bytes, so a larger
@@ -109,6 +126,7 @@ private:
     if (listGuard_ != nullptr) [[unlikely]]
       listGuard_->beforeRefill(*this);
     range_ = driver_->bufferFull(needed, range_.current);
+    ++refills_;
   }
   [[noreturn, gnu::cold, gnu::noinline]] static void refuseSize() {
     throw std::length_error("BufferWriter::ensure: more bytes than a buffer can hold");
@@ -119,6 +137,7 @@ private:
   int depth_ = 0;
   bool valuesChecked_ = false;
   ListGuard* listGuard_ = nullptr;
+  std::size_t refills_ = 0;
 };
 
 } // namespace platform::bytes

@@ -95,7 +95,7 @@ struct UntrackedList {
 // The guard of a list being written (BufferWriter::listGuard): `at(i)` tells it which element is
 // being written. Before the first new buffer it checks the elements from that one on with
 // `checkFrom(i)`, which throws what writing them would throw; once they pass, the rest of the list
-// is written as checked and later buffers cost nothing.
+// is written as checked and later buffers cost nothing. A driver that takes back spares the check.
 template <class CheckFrom> class RefusableList final : public platform::bytes::ListGuard {
 public:
   RefusableList(BufferWriter& w, CheckFrom& checkFrom) noexcept : w_(w), checkFrom_(checkFrom) { w.listGuard() = this; }
@@ -109,11 +109,18 @@ public:
   void at(std::size_t i) noexcept { next_ = i; }
   // Whether the list reached a new buffer: the bytes before are the driver's then.
   bool crossed() const noexcept { return crossed_; }
+  // Whether the driver can take the list back from a later buffer (BufferDriver::takesBack).
+  bool takesBack() const noexcept { return takesBack_; }
   void beforeRefill(BufferWriter& w) override {
-    checkFrom_(next_);
+    if (crossed_) return; // the driver takes back
+    if (w.driverTakesBack()) {
+      takesBack_ = true;
+    } else {
+      checkFrom_(next_);
+      w.listGuard() = nullptr;
+      w.valuesChecked() = true;
+    }
     crossed_ = true;
-    w.listGuard() = nullptr;
-    w.valuesChecked() = true;
   }
 
 private:
@@ -121,15 +128,17 @@ private:
   CheckFrom& checkFrom_;
   std::size_t next_ = 0;
   bool crossed_ = false;
+  bool takesBack_ = false;
 };
 
 // A list's writer refuses a list before its count: `write(tracker)` writes the list (count, then
 // elements, each element's writer refusing what it cannot write), calling tracker.at(i) before
-// element i. When an element is refused in the buffer the count went to, the writer's position goes
-// back to the count's; before the list would reach a new buffer, the elements left are checked with
-// `checkFrom(i)` (elements from i on), so that a refusal comes before the driver takes any byte of
-// the list. Lists inside a guarded one, and values checked already (under put, putList or a list
-// whose rest was checked), are written as they are.
+// element i. When an element is refused in the buffer the count went to, the writer's position
+// goes back to the count's. When the list reaches a later buffer, a driver that takes back
+// (BufferDriver::takesBack) returns there on a refusal; for any other, the elements left are
+// checked with `checkFrom(i)` (elements from i on) before the driver takes a byte of the list.
+// Lists inside a guarded one, and values checked already (under put, putList or a list whose rest
+// was checked), are written as they are.
 template <class CheckFrom, class Write> void writeRefusable(BufferWriter& w, CheckFrom&& checkFrom, Write&& write) {
   if (w.valuesChecked() || w.listGuard() != nullptr) {
     UntrackedList untracked;
@@ -139,30 +148,18 @@ template <class CheckFrom, class Write> void writeRefusable(BufferWriter& w, Che
   // The count's room first: a list that starts in a new buffer has nothing to check there.
   w.ensure(8);
   Byte* const start = w.position();
+  const std::size_t mark = w.refills();
   RefusableList<std::remove_reference_t<CheckFrom>> guard(w, checkFrom);
   try {
     write(guard);
   } catch (...) {
-    if (!guard.crossed()) w.seek(start);
+    if (!guard.crossed())
+      w.seek(start);
+    else if (guard.takesBack())
+      w.takeBack(start, mark);
     throw;
   }
 }
-
-// Lets the lists written during its life leave what they wrote before a refusal: for writers whose
-// whole output is dropped when they throw (an encoding into a lazy byte string), where guarding
-// each list would only cost.
-class OutputDroppedOnRefusal final : public platform::bytes::ListGuard {
-public:
-  explicit OutputDroppedOnRefusal(BufferWriter& w) noexcept : w_(w), before_(w.listGuard()) { w.listGuard() = this; }
-  ~OutputDroppedOnRefusal() { w_.listGuard() = before_; }
-  OutputDroppedOnRefusal(const OutputDroppedOnRefusal&) = delete;
-  OutputDroppedOnRefusal& operator=(const OutputDroppedOnRefusal&) = delete;
-  void beforeRefill(BufferWriter&) override {}
-
-private:
-  BufferWriter& w_;
-  platform::bytes::ListGuard* before_;
-};
 
 // Stores v as 8 bytes big-endian, two's complement.
 inline void storeInt64(std::int64_t v, Byte* out) noexcept { platform::base::storeBigEndian(v, out); }

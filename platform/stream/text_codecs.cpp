@@ -63,7 +63,7 @@ void Codec<std::string>::writeAll(BufferWriter& w, std::span<const std::string> 
   writeCount(w, values.size());
   for (std::size_t i = 0; i < values.size(); ++i) {
     prefetchAhead(values, i);
-    tracker.at(i);
+    if (!fits(w, values[i].size())) tracker.at(i);
     writeWith<Checked>(w, values[i], copy);
   }
 }

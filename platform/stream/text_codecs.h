@@ -88,15 +88,20 @@ private:
   // offset of a malformed character.
   static std::string readAfterCount(Reader& r, std::uint64_t left);
 
-  // The list's count and strings, telling `tracker` which string is being written.
+  // Whether a string of `size` bytes fits the writer's current buffer with its count.
+  static bool fits(const BufferWriter& w, std::size_t size) noexcept {
+    const std::ptrdiff_t free = w.range().free();
+    return free >= 8 && size <= static_cast<std::size_t>(free - 8);
+  }
+  // The list's count and strings, telling `tracker` which string is being written when it may
+  // reach a new buffer.
   template <bool Checked, class Tracker>
   static void writeAll(BufferWriter& w, std::span<const std::string> values, Tracker& tracker);
   // Writes `s`, copying its bytes with `copy` (utf8::copyTellingAscii's contract). `Checked`: `s` is
   // known to be well-formed, and is counted without checking it again.
   template <bool Checked, class Copy> static void writeWith(BufferWriter& w, std::string_view s, Copy&& copy) {
     const std::size_t size = s.size();
-    const std::ptrdiff_t free = w.range().free();
-    if (free >= 8 && size <= static_cast<std::size_t>(free - 8)) [[likely]] {
+    if (fits(w, size)) [[likely]] {
       // Room for the count and the bytes: copy while checking for ASCII, then store the count.
       // Nothing counts as written until the writer advances, so a rejected string leaves no bytes.
       Byte* out = w.position();

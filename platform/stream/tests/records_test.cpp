@@ -75,16 +75,17 @@ inline constexpr auto binaryCountedLists = binaryList<binaryCountedList>();
 // Each element of a list is checked at most once: put and putList check the whole value before
 // they copy it, and their builders and the lists inside do not check again; a list's writer checks
 // none of the elements of a list that fits its buffer (each element's writer refuses what it cannot
-// write), and, before the list reaches a new buffer, the elements from the one being written on,
-// once, the lists inside them included.
+// write) or whose driver can take it back (a lazy byte string's), and, before the list reaches a
+// new buffer of another driver, the elements from the one being written on, once, the lists
+// inside them included.
 TEST(Records, ListWritersCheckEachElementOnce) {
   const std::vector<Counted> three{{1}, {2}, {3}};
   const std::vector<std::vector<Counted>> lists{{{1}, {2}}, {}, {{3}}};
   struct Case {
     const char* name;
     std::function<void(BufferWriter&)> write;
-    int inOneChunk;
-    int inChunksOf16; // the first chunk holds the count and an Int, or two counts
+    int checksWhereTakenBack; // in one chunk, or in lazy chunks of 16
+    int checksInBuffersOf16;  // the first holds the count and an Int, or two counts
   };
   const std::vector<Case> cases = {
       {"writeList", [&](BufferWriter& w) { binaryCounted.writeList(w, three); }, 0, 2},
@@ -100,12 +101,14 @@ TEST(Records, ListWritersCheckEachElementOnce) {
       {"put of a list of lists", [&](BufferWriter& w) { binaryCountedLists.put(lists).run(w); }, 3, 3},
   };
   for (const Case& c : cases) {
-    for (const auto& [chunk, checks] :
-         {std::pair{std::size_t{4096}, c.inOneChunk}, std::pair{std::size_t{16}, c.inChunksOf16}}) {
+    for (const std::size_t chunk : {std::size_t{4096}, std::size_t{16}}) {
       checksMade = 0;
       (void)platform::bytes::toLazyByteStringWith(chunk, chunk, c.write);
-      EXPECT_EQ(checksMade, checks) << c.name << ", chunks of " << chunk;
+      EXPECT_EQ(checksMade, c.checksWhereTakenBack) << c.name << ", lazy chunks of " << chunk;
     }
+    checksMade = 0;
+    (void)platform::bytes::runScheduled({16}, c.write);
+    EXPECT_EQ(checksMade, c.checksInBuffersOf16) << c.name << ", buffers of 16";
   }
 }
 
