@@ -61,13 +61,16 @@ template <const auto& FlagRecord> struct BinderCodec {
     return tag == 0 ? T(readFields<platform::syntax::TyVarBndr_0<Flag>>(r))
                     : T(readFields<platform::syntax::TyVarBndr_1<Flag>>(r));
   }
-  // Refuses a list before its count, unless its values were checked already.
+  // A refused list leaves nothing of it in the writer (writeRefusable).
   static void writeList(BufferWriter& w, std::span<const T> values) {
-    platform::stream::writeCheckedFirst(
-        w, [values] { platform::stream::checkListWritable<T, BinderCodec>(values); },
-        [&w, values] {
+    platform::stream::writeRefusable(
+        w, [values](std::size_t from) { platform::stream::checkListWritable<T, BinderCodec>(values.subspan(from)); },
+        [&w, values](auto& tracker) {
           platform::stream::writeCount(w, values.size());
-          for (const T& v : values) write(w, v);
+          for (std::size_t i = 0; i < values.size(); ++i) {
+            tracker.at(i);
+            write(w, values[i]);
+          }
         });
   }
 

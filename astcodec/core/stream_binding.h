@@ -41,19 +41,30 @@ template <astcodec::core::SyntaxType T> struct Codec<T> {
     astcodec::core::readInto(r, value);
     return value;
   }
-  // Refuses a list before its count, unless its values were checked already.
+  // A refused list leaves nothing of it in the writer (writeRefusable).
   static void writeList(BufferWriter& w, std::span<const T> values) {
-    writeCheckedFirst(
-        w, [&w, values] { checkListWritableAt<T, Codec<T>>(values, w.depth()); },
-        [&w, values] { astcodec::core::putList(w, values); });
+    writeRefusable(
+        w,
+        [values, depth = w.depth()](std::size_t from) {
+          checkListWritableAt<T, Codec<T>>(values.subspan(from), depth);
+        },
+        [&w, values](auto& tracker) {
+          if constexpr (writesNothing) checkBytelessCount(values.size());
+          writeCount(w, values.size());
+          for (std::size_t i = 0; i < values.size(); ++i) {
+            tracker.at(i);
+            astcodec::core::put(w, values[i]);
+          }
+        });
   }
 };
 
 template <astcodec::core::SyntaxType T> struct Codec<std::vector<T>> {
   static constexpr std::size_t minSize = 8;
   static void checkWritable(const std::vector<T>& values) { checkListWritable<T, Codec<T>>(values); }
+  // The same list as the element codec's writeList.
   static void write(BufferWriter& w, const std::vector<T>& values) {
-    astcodec::core::putList(w, std::span<const T>(values));
+    Codec<T>::writeList(w, std::span<const T>(values));
   }
   static std::vector<T> read(Reader& r) {
     std::vector<T> values;

@@ -257,6 +257,41 @@ TEST(Nesting, ARefusedListLeavesNoBytesBehind) {
   }
 }
 
+// A list of syntax-tree values written directly through the framework's door (the record of
+// std::vector<Exp>, and lists of such lists) holds nothing of a list refused late: in one buffer,
+// and where the list would cross several small ones, of a driver that cannot take bytes back
+// (refused before the list leaves its first buffer) and of a lazy byte string (taken back); what
+// came before it stays.
+inline constexpr auto expressionVectors = platform::stream::binaryOf<std::vector<Exp>>();
+inline constexpr auto listsOfExpressionVectors = platform::stream::binaryList<expressionVectors>();
+TEST(Nesting, ARefusedSyntaxVectorLeavesNoBytesBehind) {
+  std::vector<Exp> late(12, Exp(Exp_28{"literal"}));
+  late.emplace_back(Exp_28{"\xed\xa0\x80\xff"});
+  const std::vector<std::vector<Exp>> lists{std::vector<Exp>(5, Exp(Exp_28{"x"})), late};
+  const std::vector<std::pair<const char*, std::function<void(BufferWriter&)>>> writes{
+      {"the record's writer", [&](BufferWriter& w) { expressionVectors.write(w, late); }},
+      {"through the record", [&](BufferWriter& w) { platform::stream::writeThrough(expressionVectors, w, late); }},
+      {"the codec", [&](BufferWriter& w) { platform::stream::Codec<std::vector<Exp>>::write(w, late); }},
+      {"a framework list of them", [&](BufferWriter& w) { listsOfExpressionVectors.write(w, lists); }},
+      {"the codec of a list of them",
+       [&](BufferWriter& w) { platform::stream::Codec<std::vector<std::vector<Exp>>>::write(w, lists); }},
+  };
+  const std::string illFormed(platform::stream::messages::illFormedString);
+  for (const std::size_t size : {std::size_t{16}, std::size_t{64}, std::size_t{1} << 20}) {
+    for (const auto& entry : writes) {
+      const auto write = [&](BufferWriter& w) {
+        w.writeByte(0xA5);
+        EXPECT_EQ(refusalOf([&] { entry.second(w); }), illFormed) << entry.first;
+        w.writeByte(0x5A);
+      };
+      EXPECT_EQ(hex(flat(platform::bytes::runScheduled({size}, write).bytes)), hexOf("A5 5A"))
+          << entry.first << ", buffers of " << size;
+      EXPECT_EQ(hex(platform::bytes::toLazyByteStringWith(size, size, write)), hexOf("A5 5A"))
+          << entry.first << ", lazy chunks of " << size;
+    }
+  }
+}
+
 // Printing, for diagnostics, prints sums nested past the limit as an elision marker.
 TEST(Nesting, PrintingElidesWhatLiesPastTheLimit) {
   const std::string atTheLimit = toString(nested(maxPrintNesting));

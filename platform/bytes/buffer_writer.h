@@ -25,6 +25,29 @@ public:
   virtual ~BufferDriver() = default;
   // The bytes before `position` are final. Returns a range with at least `needed` free bytes.
   virtual BufferRange bufferFull(std::size_t needed, Byte* position) = 0;
+  // Whether takeBack can return into a buffer handed back already: the driver then keeps the
+  // bytes it was given until the end, and none is seen before.
+  virtual bool takesBack() const noexcept { return false; }
+  // Returns to `position` in the buffer that was current `refills` buffers ago, dropping what
+  // was written from there on. Called only when takesBack().
+  virtual BufferRange takeBack(Byte* position, std::size_t refills) noexcept {
+    (void)refills;
+    return {position, position};
+  }
+};
+
+class BufferWriter;
+
+// A list being written whose refusal must leave nothing of it in the output: the writer consults
+// it before it asks its driver for a new buffer, which makes the bytes before final
+// (platform/stream/codec.h, writeRefusable).
+class ListGuard {
+public:
+  // Throws what writing the rest of the list would throw, before the driver is asked.
+  virtual void beforeRefill(BufferWriter& w) = 0;
+
+protected:
+  ~ListGuard() = default;
 };
 
 class BufferWriter {
@@ -65,7 +88,7 @@ public:
       range_.current += room;
       bytes += room;
       n -= room;
-      range_ = driver_->bufferFull(1, range_.current);
+      newBuffer(1);
     }
   }
   void writeBytes(std::span<const Byte> bytes) { writeBytes(bytes.data(), bytes.size()); }
@@ -75,9 +98,21 @@ public:
   // (platform/stream/write_depth.h).
   int& depth() noexcept { return depth_; }
   // Whether the values being written were checked already, so that the writers they run do not
-  // check them again: put and putList check a value before they copy it, and a list's writer its
-  // elements before it writes its count (platform/stream/codec.h, writeCheckedFirst).
+  // check them again: put and putList check a value before they copy it, and a list's writer the
+  // rest of its elements before the list reaches a new buffer (platform/stream/codec.h,
+  // writeRefusable).
   bool& valuesChecked() noexcept { return valuesChecked_; }
+  // The list being written that a refusal may still take back whole, consulted only when a new
+  // buffer is needed; null when there is none.
+  ListGuard*& listGuard() noexcept { return listGuard_; }
+  // The buffers the driver handed out after the first; whether it can take back written bytes
+  // across them, and going back to `position`, written when refills() was `mark`.
+  std::size_t refills() const noexcept { return refills_; }
+  bool driverTakesBack() const noexcept { return driver_->takesBack(); }
+  void takeBack(Byte* position, std::size_t mark) noexcept {
+    range_ = driver_->takeBack(position, refills_ - mark);
+    refills_ = mark;
+  }
 
 private:
   // Asks the driver for `needed` bytes. No buffer holds more than PTRDIFF_MAX bytes, so a larger
@@ -85,7 +120,13 @@ private:
   void refill(std::size_t needed) {
     if (needed > static_cast<std::size_t>(PTRDIFF_MAX)) [[unlikely]]
       refuseSize();
+    newBuffer(needed);
+  }
+  void newBuffer(std::size_t needed) {
+    if (listGuard_ != nullptr) [[unlikely]]
+      listGuard_->beforeRefill(*this);
     range_ = driver_->bufferFull(needed, range_.current);
+    ++refills_;
   }
   [[noreturn, gnu::cold, gnu::noinline]] static void refuseSize() {
     throw std::length_error("BufferWriter::ensure: more bytes than a buffer can hold");
@@ -95,6 +136,8 @@ private:
   BufferRange range_;
   int depth_ = 0;
   bool valuesChecked_ = false;
+  ListGuard* listGuard_ = nullptr;
+  std::size_t refills_ = 0;
 };
 
 } // namespace platform::bytes

@@ -27,11 +27,33 @@ void ChunkingDriver::emitUpTo(Byte* position) {
 }
 
 BufferRange ChunkingDriver::bufferFull(std::size_t needed, Byte* position) {
-  emitUpTo(position);
-  return allocate(std::max(needed, chunkSize_));
+  if (reuseBuffer_) {
+    emitUpTo(position);
+    return allocate(std::max(needed, chunkSize_));
+  }
+  // Room for the chunk kept first, so that a failure changes nothing.
+  if (kept_.size() == kept_.capacity()) kept_.reserve(2 * kept_.size() + 8);
+  Kept full{buffer_, position, capacity_};
+  const BufferRange range = allocate(std::max(needed, chunkSize_));
+  kept_.push_back(std::move(full));
+  return range;
+}
+
+BufferRange ChunkingDriver::takeBack(Byte* position, std::size_t refills) noexcept {
+  if (refills == 0) return {position, chunkStart_ + capacity_};
+  Kept& into = kept_[kept_.size() - refills];
+  buffer_ = std::move(into.buffer);
+  capacity_ = into.capacity;
+  chunkStart_ = buffer_.get();
+  kept_.erase(kept_.end() - static_cast<std::ptrdiff_t>(refills), kept_.end());
+  return {position, chunkStart_ + capacity_};
 }
 
 void ChunkingDriver::finish(Byte* position) {
+  for (const Kept& k : kept_)
+    if (k.end > k.buffer.get())
+      emit_(ByteString(k.buffer, k.buffer.get(), static_cast<std::size_t>(k.end - k.buffer.get())));
+  kept_.clear();
   emitUpTo(position);
   chunkStart_ = position;
 }

@@ -4,8 +4,8 @@
 //   static T read(Reader&);                        // decodes; fails through Reader::fail
 // and optionally
 //   static void writeList(BufferWriter&, std::span<const T>);
-//       the type's own writer of a whole list: the 8-byte count, then the elements; it refuses a
-//       list before writing its count (writeCheckedFirst below);
+//       the type's own writer of a whole list: the 8-byte count, then the elements; a refused
+//       list leaves nothing of it in the writer (writeRefusable below);
 //   static constexpr std::size_t minSize;          // fewest bytes one value takes (default 0);
 //       bounds what list readers reserve up front, and spares lists of values of at least one byte the count of
 //       elements that take none;
@@ -24,6 +24,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -85,18 +86,79 @@ private:
   bool before_;
 };
 
-// A list's writer refuses the list before it writes its count: `check()` throws what writing the
-// elements would throw, then `write()` writes the list with its values marked checked, so that the
-// writers of the elements (and of the lists inside them) do not check again. Values checked
-// already (under put, putList or an enclosing list) are written without the check.
-template <class Check, class Write> void writeCheckedFirst(BufferWriter& w, Check&& check, Write&& write) {
-  if (w.valuesChecked()) {
-    write();
+// The lists written under an enclosing list's guard, or with their values checked already, track
+// nothing: what they write is taken back, if need be, by the enclosing list's writer.
+struct UntrackedList {
+  void at(std::size_t) noexcept {}
+};
+
+// The guard of a list being written (BufferWriter::listGuard): `at(i)` tells it which element is
+// being written. Before the first new buffer it checks the elements from that one on with
+// `checkFrom(i)`, which throws what writing them would throw; once they pass, the rest of the list
+// is written as checked and later buffers cost nothing. A driver that takes back spares the check.
+template <class CheckFrom> class RefusableList final : public platform::bytes::ListGuard {
+public:
+  RefusableList(BufferWriter& w, CheckFrom& checkFrom) noexcept : w_(w), checkFrom_(checkFrom) { w.listGuard() = this; }
+  ~RefusableList() {
+    w_.listGuard() = nullptr;
+    w_.valuesChecked() = false;
+  }
+  RefusableList(const RefusableList&) = delete;
+  RefusableList& operator=(const RefusableList&) = delete;
+
+  void at(std::size_t i) noexcept { next_ = i; }
+  // Whether the list reached a new buffer: the bytes before are the driver's then.
+  bool crossed() const noexcept { return crossed_; }
+  // Whether the driver can take the list back from a later buffer (BufferDriver::takesBack).
+  bool takesBack() const noexcept { return takesBack_; }
+  void beforeRefill(BufferWriter& w) override {
+    if (crossed_) return; // the driver takes back
+    if (w.driverTakesBack()) {
+      takesBack_ = true;
+    } else {
+      checkFrom_(next_);
+      w.listGuard() = nullptr;
+      w.valuesChecked() = true;
+    }
+    crossed_ = true;
+  }
+
+private:
+  BufferWriter& w_;
+  CheckFrom& checkFrom_;
+  std::size_t next_ = 0;
+  bool crossed_ = false;
+  bool takesBack_ = false;
+};
+
+// A list's writer refuses a list before its count: `write(tracker)` writes the list (count, then
+// elements, each element's writer refusing what it cannot write), calling tracker.at(i) before
+// element i. When an element is refused in the buffer the count went to, the writer's position
+// goes back to the count's. When the list reaches a later buffer, a driver that takes back
+// (BufferDriver::takesBack) returns there on a refusal; for any other, the elements left are
+// checked with `checkFrom(i)` (elements from i on) before the driver takes a byte of the list.
+// Lists inside a guarded one, and values checked already (under put, putList or a list whose rest
+// was checked), are written as they are.
+template <class CheckFrom, class Write> void writeRefusable(BufferWriter& w, CheckFrom&& checkFrom, Write&& write) {
+  if (w.valuesChecked() || w.listGuard() != nullptr) {
+    UntrackedList untracked;
+    write(untracked);
     return;
   }
-  check();
-  const CheckedValues checked(w);
-  write();
+  // The count's room first: a list that starts in a new buffer has nothing to check there.
+  w.ensure(8);
+  Byte* const start = w.position();
+  const std::size_t mark = w.refills();
+  RefusableList<std::remove_reference_t<CheckFrom>> guard(w, checkFrom);
+  try {
+    write(guard);
+  } catch (...) {
+    if (!guard.crossed())
+      w.seek(start);
+    else if (guard.takesBack())
+      w.takeBack(start, mark);
+    throw;
+  }
 }
 
 // Stores v as 8 bytes big-endian, two's complement.

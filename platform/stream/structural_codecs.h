@@ -76,8 +76,10 @@ template <class T, class C, class Values> void checkListWritableAt(const Values&
   }
 }
 
-// Writes a whole list (count, then elements) through the element codec C.
-template <class T, class C> void writeListOf(BufferWriter& w, std::span<const T> values) {
+// Writes a whole list (count, then elements) through the element codec C, telling `tracker` which
+// element its loop writes (RefusableList).
+template <class T, class C, class Tracker = UntrackedList>
+void writeListOf(BufferWriter& w, std::span<const T> values, Tracker&& tracker = {}) {
   if constexpr (writesNothing<C>()) checkBytelessCount(values.size());
   if constexpr (HasWriteList<C, T>) {
     C::writeList(w, values);
@@ -86,7 +88,10 @@ template <class T, class C> void writeListOf(BufferWriter& w, std::span<const T>
     platform::bytes::writePrimitives(w, FixedWidthPrim<T, C>{}, values);
   } else {
     writeCount(w, values.size());
-    for (const T& v : values) C::write(w, v);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      tracker.at(i);
+      C::write(w, values[i]);
+    }
   }
 }
 
@@ -141,33 +146,43 @@ template <class T, class C> struct ListCodec {
   static void checkWritable(const std::vector<T>& values) requires(ChecksWritable<C, T> || writesNothing<C>()) {
     checkListWritable<T, C>(values);
   }
-  // Refuses a list before its count: its elements are checked first, unless they were already, or
-  // by the element codec's own writer of a whole list when that writes it.
+  // Refuses a list before its count (writeRefusable), unless the element codec's own writer of a
+  // whole list writes it and refuses it so itself.
   static void write(BufferWriter& w, const std::vector<T>& values) {
     if constexpr (ChecksWritable<C, T> && !writesByOwnListWriter)
-      writeCheckedFirst(
-          w, [&w, &values] { checkListWritableAt<T, C>(values, w.depth()); },
-          [&w, &values] { writeChecked(w, values); });
+      writeRefusable(
+          w,
+          [&values, depth = w.depth()](std::size_t from) {
+            checkListWritableAt<T, C>(std::span<const T>(values).subspan(from), depth);
+          },
+          [&w, &values](auto& tracker) { writeTracked(w, values, tracker); });
     else
       writeChecked(w, values);
   }
   // The list, its elements checked already (or checked by the element codec's writeList).
   static void writeChecked(BufferWriter& w, const std::vector<T>& values) {
-    if constexpr (HasWriteVector<C, T>)
-      C::writeVector(w, values);
-    else
-      writeGeneric(w, values);
+    UntrackedList untracked;
+    writeTracked(w, values, untracked);
   }
   // Whether the list is written by the element codec's writeList, which refuses it before its count.
   static constexpr bool writesByOwnListWriter = HasWriteList<C, T> && !HasWriteVector<C, T> && !std::is_same_v<T, bool>;
   // The list through the element codec's own writers, ignoring any writeVector.
-  static void writeGeneric(BufferWriter& w, const std::vector<T>& values) {
+  template <class Tracker = UntrackedList>
+  static void writeGeneric(BufferWriter& w, const std::vector<T>& values, Tracker&& tracker = {}) {
     if constexpr (std::is_same_v<T, bool>) {
       writeCount(w, values.size());
       for (bool v : values) C::write(w, v);
     } else {
-      writeListOf<T, C>(w, std::span<const T>(values));
+      writeListOf<T, C>(w, std::span<const T>(values), tracker);
     }
+  }
+  // The list, telling `tracker` which element is being written (RefusableList); a codec's
+  // writeVector writes its own loop, guarded then from the list's first element.
+  template <class Tracker> static void writeTracked(BufferWriter& w, const std::vector<T>& values, Tracker& tracker) {
+    if constexpr (HasWriteVector<C, T>)
+      C::writeVector(w, values);
+    else
+      writeGeneric(w, values, tracker);
   }
   static std::vector<T> read(Reader& r) {
     if constexpr (std::is_same_v<T, bool>) {

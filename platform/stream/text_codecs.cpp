@@ -44,23 +44,45 @@ std::size_t Codec<std::string>::countCopiedMixed(std::string_view s) {
   return count;
 }
 
-void Codec<std::string>::writeList(BufferWriter& w, std::span<const std::string> values) {
-  // The bytes of a string lie apart from the list; asking for those a few strings ahead hides
-  // most of the wait for them.
-  constexpr std::size_t prefetchDistance = 16;
-  const utf8::CopyTellingAscii copy = utf8::fastestCopyTellingAscii();
-  if (!w.valuesChecked())
-    for (const std::string& s : values) checkText(s);
-  writeCount(w, values.size());
-  const std::size_t n = values.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    if (i + prefetchDistance < n) {
-      const char* ahead = values[i + prefetchDistance].data();
-      __builtin_prefetch(ahead);
-      __builtin_prefetch(ahead + 64);
-    }
-    writeWith<true>(w, values[i], copy);
+namespace {
+// The bytes of a string lie apart from the list; asking for those a few strings ahead hides most
+// of the wait for them.
+constexpr std::size_t prefetchDistance = 16;
+void prefetchAhead(std::span<const std::string> values, std::size_t i) {
+  if (i + prefetchDistance < values.size()) {
+    const char* ahead = values[i + prefetchDistance].data();
+    __builtin_prefetch(ahead);
+    __builtin_prefetch(ahead + 64);
   }
+}
+} // namespace
+
+template <bool Checked, class Tracker>
+void Codec<std::string>::writeAll(BufferWriter& w, std::span<const std::string> values, Tracker& tracker) {
+  const utf8::CopyTellingAscii copy = utf8::fastestCopyTellingAscii();
+  writeCount(w, values.size());
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    prefetchAhead(values, i);
+    if (!fits(w, values[i].size())) tracker.at(i);
+    writeWith<Checked>(w, values[i], copy);
+  }
+}
+
+void Codec<std::string>::writeList(BufferWriter& w, std::span<const std::string> values) {
+  if (w.valuesChecked()) {
+    UntrackedList untracked;
+    writeAll<true>(w, values, untracked);
+    return;
+  }
+  writeRefusable(
+      w,
+      [values](std::size_t from) {
+        for (std::size_t i = from; i < values.size(); ++i) {
+          prefetchAhead(values, i);
+          checkText(values[i]);
+        }
+      },
+      [&w, values](auto& tracker) { writeAll<false>(w, values, tracker); });
 }
 
 void Codec<std::string>::writeSlow(BufferWriter& w, std::string_view s) {

@@ -44,8 +44,9 @@ template <> struct Codec<std::string> {
     writeWith<false>(w, s,
                      [](char* to, const char* from, std::size_t n) { return utf8::copyTellingAscii(to, from, n); });
   }
-  // A whole list: the count, then each string, copied with the fastest copy the processor has. The
-  // strings are checked before the count, unless they were already, and not checked again.
+  // A whole list: the count, then each string, copied with the fastest copy the processor has. A
+  // refused list leaves nothing of it in the writer (writeRefusable); strings checked already are
+  // not checked again.
   static void writeList(BufferWriter& w, std::span<const std::string> values);
   // Reads a string and returns make(its bytes), a view valid during the call: the bytes in place
   // when the whole string lies in the current chunk, otherwise gathered into a temporary first.
@@ -87,12 +88,20 @@ private:
   // offset of a malformed character.
   static std::string readAfterCount(Reader& r, std::uint64_t left);
 
+  // Whether a string of `size` bytes fits the writer's current buffer with its count.
+  static bool fits(const BufferWriter& w, std::size_t size) noexcept {
+    const std::ptrdiff_t free = w.range().free();
+    return free >= 8 && size <= static_cast<std::size_t>(free - 8);
+  }
+  // The list's count and strings, telling `tracker` which string is being written when it may
+  // reach a new buffer.
+  template <bool Checked, class Tracker>
+  static void writeAll(BufferWriter& w, std::span<const std::string> values, Tracker& tracker);
   // Writes `s`, copying its bytes with `copy` (utf8::copyTellingAscii's contract). `Checked`: `s` is
   // known to be well-formed, and is counted without checking it again.
   template <bool Checked, class Copy> static void writeWith(BufferWriter& w, std::string_view s, Copy&& copy) {
     const std::size_t size = s.size();
-    const std::ptrdiff_t free = w.range().free();
-    if (free >= 8 && size <= static_cast<std::size_t>(free - 8)) [[likely]] {
+    if (fits(w, size)) [[likely]] {
       // Room for the count and the bytes: copy while checking for ASCII, then store the count.
       // Nothing counts as written until the writer advances, so a rejected string leaves no bytes.
       Byte* out = w.position();

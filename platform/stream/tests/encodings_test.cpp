@@ -198,7 +198,8 @@ inline constexpr auto binaryChars = binaryList<binaryChar>();
 
 // A list holding a value without an encoding is refused before its count, by every writer of a
 // list, with what the element's writer throws: the writer holds nothing of the list, and what is
-// written next follows what came before, in one chunk or across chunks of 16 bytes.
+// written next follows what came before, in one chunk or across chunks of 16 or 40 bytes (lists
+// that would cross several of them, refused late, inside a later inner list).
 TEST(Encodings, ARefusedListLeavesNoBytesBehind) {
   const std::vector<std::string> strings{"ok", "\xFF", "tail"};
   const std::vector<std::string> late{"ok", "fine", "also fine", std::string(40, 'x') + "\xC3("};
@@ -206,6 +207,12 @@ TEST(Encodings, ARefusedListLeavesNoBytesBehind) {
   const std::vector<char32_t> chars{U'a', U'\x1F600', char32_t{0x110000}};
   const std::vector<TypeRep> reps{TypeRep{"p", "m", "t", {}},
                                   TypeRep{"p", "m", "f", {TypeRep{"p", "\xC1\xBF", "t", {}}}}};
+  std::vector<std::string> longLate(30, "twelve bytes");
+  longLate.push_back("\xC0\x80"); // an overlong form
+  std::vector<std::vector<std::string>> listsLate(8, {"abc", "defgh", ""});
+  listsLate.push_back({"abc", "\xF8\x88\x80\x80\x80"}); // a five-byte sequence
+  std::vector<std::pair<std::int64_t, std::string>> namedLate(20, {7, "seven"});
+  namedLate.emplace_back(8, "\x80");
   const std::vector<std::pair<const char*, std::function<void(BufferWriter&)>>> writes = {
       {"binaryString.writeList", [&](BufferWriter& w) { binaryString.writeList(w, strings); }},
       {"binaryString.writeList, a late long string", [&](BufferWriter& w) { binaryString.writeList(w, late); }},
@@ -224,8 +231,14 @@ TEST(Encodings, ARefusedListLeavesNoBytesBehind) {
       {"a list of characters", [&](BufferWriter& w) { binaryChars.write(w, chars); }},
       {"binaryChar.writeList", [&](BufferWriter& w) { binaryChar.writeList(w, chars); }},
       {"binaryTypeRep.writeList", [&](BufferWriter& w) { binaryTypeRep.writeList(w, reps); }},
+      {"a long list of strings, the last refused", [&](BufferWriter& w) { binaryStrings.write(w, longLate); }},
+      {"a long list of lists of strings, the last string refused",
+       [&](BufferWriter& w) { binaryStringLists.write(w, listsLate); }},
+      {"writeList of long lists of strings", [&](BufferWriter& w) { binaryStrings.writeList(w, listsLate); }},
+      {"a long list of a record holding strings, the last refused",
+       [&](BufferWriter& w) { binaryNamedList.write(w, namedLate); }},
   };
-  for (const std::size_t chunk : {std::size_t{16}, std::size_t{4096}}) {
+  for (const std::size_t chunk : {std::size_t{16}, std::size_t{40}, std::size_t{4096}}) {
     // Not a structured binding: clang 14 refuses to capture one in a lambda.
     for (const auto& entry : writes) {
       const char* name = entry.first;
@@ -236,6 +249,21 @@ TEST(Encodings, ARefusedListLeavesNoBytesBehind) {
       });
       EXPECT_EQ(flat(out), concat(count8(1), count8(2))) << name << ", chunks of " << chunk;
     }
+  }
+}
+
+// A refused list takes back exactly its own bytes: what a value written directly wrote before it
+// stays (the pair's Int), in one chunk or across chunks.
+TEST(Encodings, ARefusedListKeepsWhatCameBeforeIt) {
+  static constexpr auto binaryNumbered = binaryPair<binaryInt, binaryStrings>();
+  const std::pair<std::int64_t, std::vector<std::string>> numbered{7, {"ok", "fine", "\xFF"}};
+  for (const std::size_t chunk : {std::size_t{16}, std::size_t{20}, std::size_t{4096}}) {
+    const LazyByteString out = platform::bytes::toLazyByteStringWith(chunk, chunk, [&](BufferWriter& w) {
+      Codec<std::int64_t>::write(w, 1);
+      EXPECT_THROW(binaryNumbered.write(w, numbered), std::invalid_argument);
+      Codec<std::int64_t>::write(w, 2);
+    });
+    EXPECT_EQ(flat(out), concat(concat(count8(1), count8(7)), count8(2))) << "chunks of " << chunk;
   }
 }
 

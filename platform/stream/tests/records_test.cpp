@@ -72,27 +72,43 @@ inline constexpr auto binaryCounted = binaryOf<Counted>();
 inline constexpr auto binaryCountedList = binaryList<binaryCounted>();
 inline constexpr auto binaryCountedLists = binaryList<binaryCountedList>();
 
-// Each element of a list is checked once, before the list's count: by a list's writer, by put and
-// putList, and not again by the lists inside them or when their builders run.
+// Each element of a list is checked at most once: put and putList check the whole value before
+// they copy it, and their builders and the lists inside do not check again; a list's writer checks
+// none of the elements of a list that fits its buffer (each element's writer refuses what it cannot
+// write) or whose driver can take it back (a lazy byte string's), and, before the list reaches a
+// new buffer of another driver, the elements from the one being written on, once, the lists
+// inside them included.
 TEST(Records, ListWritersCheckEachElementOnce) {
   const std::vector<Counted> three{{1}, {2}, {3}};
   const std::vector<std::vector<Counted>> lists{{{1}, {2}}, {}, {{3}}};
-  const std::vector<std::pair<const char*, std::function<void(BufferWriter&)>>> writes = {
-      {"writeList", [&](BufferWriter& w) { binaryCounted.writeList(w, three); }},
-      {"a list of lists", [&](BufferWriter& w) { binaryCountedLists.write(w, lists); }},
-      {"writeList of lists", [&](BufferWriter& w) { binaryCountedList.writeList(w, lists); }},
+  struct Case {
+    const char* name;
+    std::function<void(BufferWriter&)> write;
+    int checksWhereTakenBack; // in one chunk, or in lazy chunks of 16
+    int checksInBuffersOf16;  // the first holds the count and an Int, or two counts
+  };
+  const std::vector<Case> cases = {
+      {"writeList", [&](BufferWriter& w) { binaryCounted.writeList(w, three); }, 0, 2},
+      {"a list of lists", [&](BufferWriter& w) { binaryCountedLists.write(w, lists); }, 0, 3},
+      {"writeList of lists", [&](BufferWriter& w) { binaryCountedList.writeList(w, lists); }, 0, 3},
       {"putList, run twice",
        [&](BufferWriter& w) {
          const platform::bytes::Builder b = binaryCounted.putList(three);
          b.run(w);
          b.run(w);
-       }},
-      {"put of a list of lists", [&](BufferWriter& w) { binaryCountedLists.put(lists).run(w); }},
+       },
+       3, 3},
+      {"put of a list of lists", [&](BufferWriter& w) { binaryCountedLists.put(lists).run(w); }, 3, 3},
   };
-  for (const auto& [name, write] : writes) {
+  for (const Case& c : cases) {
+    for (const std::size_t chunk : {std::size_t{4096}, std::size_t{16}}) {
+      checksMade = 0;
+      (void)platform::bytes::toLazyByteStringWith(chunk, chunk, c.write);
+      EXPECT_EQ(checksMade, c.checksWhereTakenBack) << c.name << ", lazy chunks of " << chunk;
+    }
     checksMade = 0;
-    (void)platform::bytes::toLazyByteStringWith(16, 16, write);
-    EXPECT_EQ(checksMade, 3) << name;
+    (void)platform::bytes::runScheduled({16}, c.write);
+    EXPECT_EQ(checksMade, c.checksInBuffersOf16) << c.name << ", buffers of 16";
   }
 }
 
